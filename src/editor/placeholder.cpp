@@ -1,0 +1,1 @@
+int qvEditorPlaceholder() { return 0; }

@@ -1,0 +1,27 @@
+// Where Quorvane keeps its files: the per-user data directory (templates,
+// libraries, dictionaries, the preview file) and the per-user settings
+// directory (INI files). Both can be redirected through the environment.
+#pragma once
+#include <QString>
+
+namespace qv {
+
+// $QUORVANE_DATA_DIR, else $XDG_DATA_HOME/quorvane (~/.local/share/quorvane).
+// Always ends without a trailing '/'; the directory is created when missing.
+QString dataDir();
+
+// $QUORVANE_CONFIG_DIR, else $XDG_CONFIG_HOME/quorvane (~/.config/quorvane).
+QString configDir();
+
+// A file in the settings directory, found without regard to the case of its
+// name ("quoropt.ini" finds "QuorOpt.ini"); the given spelling when none exists.
+QString configFile(const QString &name);
+
+// A file in the data directory, found without regard to case likewise.
+QString dataFile(const QString &name);
+
+// Copies every shipped default file from `shippedDir` into the data
+// directory where it is missing; files already there are never overwritten.
+void installShippedDefaults(const QString &shippedDir);
+
+} // namespace qv

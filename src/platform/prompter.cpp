@@ -1,0 +1,62 @@
+#include "prompter.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+
+namespace qv {
+
+void Prompter::info(QWidget *parent, const QString &title, const QString &text) {
+  message(parent, QMessageBox::Information, title, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void Prompter::error(QWidget *parent, const QString &title, const QString &text) {
+  message(parent, QMessageBox::Critical, title, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+QMessageBox::StandardButton Prompter::ask(QWidget *parent, const QString &title, const QString &text,
+                                          QMessageBox::StandardButtons buttons,
+                                          QMessageBox::StandardButton defaultButton) {
+  return message(parent, QMessageBox::Question, title, text, buttons, defaultButton);
+}
+
+QMessageBox::StandardButton QtPrompter::message(QWidget *parent, QMessageBox::Icon icon, const QString &title,
+                                                const QString &text, QMessageBox::StandardButtons buttons,
+                                                QMessageBox::StandardButton defaultButton) {
+  QMessageBox box(icon, title, text, buttons, parent);
+  if (defaultButton != QMessageBox::NoButton)
+    box.setDefaultButton(defaultButton);
+  return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+bool QtPrompter::input(QWidget *parent, const QString &title, const QString &label, QString &value) {
+  bool ok = false;
+  const QString v = QInputDialog::getText(parent, title, label, QLineEdit::Normal, value, &ok);
+  if (ok)
+    value = v;
+  return ok;
+}
+
+QStringList QtPrompter::openFiles(QWidget *parent, const QString &title, const QString &dir, const QString &filter,
+                                  bool multiple) {
+  if (multiple)
+    return QFileDialog::getOpenFileNames(parent, title, dir, filter);
+  const QString f = QFileDialog::getOpenFileName(parent, title, dir, filter);
+  return f.isEmpty() ? QStringList() : QStringList{f};
+}
+
+QString QtPrompter::saveFile(QWidget *parent, const QString &title, const QString &path, const QString &filter) {
+  return QFileDialog::getSaveFileName(parent, title, path, filter);
+}
+
+namespace {
+Prompter *g_installed = nullptr;
+}
+
+Prompter &prompter() {
+  static QtPrompter real;
+  return g_installed ? *g_installed : real;
+}
+
+void setPrompter(Prompter *p) { g_installed = p; }
+
+} // namespace qv

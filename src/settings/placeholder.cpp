@@ -1,0 +1,1 @@
+int qvSettingsPlaceholder() { return 0; }

@@ -1,0 +1,20 @@
+// Test entry point: each test program runs with its own empty data and
+// settings directories so no test sees the user's files or another test's.
+#pragma once
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+#define QV_TEST_MAIN(TestClass)                                              \
+  int main(int argc, char **argv) {                                          \
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                      \
+      qputenv("QT_QPA_PLATFORM", "offscreen");                               \
+    QTemporaryDir qvDataDir, qvConfigDir;                                    \
+    qputenv("QUORVANE_DATA_DIR", qvDataDir.path().toUtf8());                 \
+    qputenv("QUORVANE_CONFIG_DIR", qvConfigDir.path().toUtf8());             \
+    QApplication app(argc, argv);                                            \
+    app.setAttribute(Qt::AA_Use96Dpi, true);                                 \
+    TestClass tc;                                                            \
+    QTEST_SET_MAIN_SOURCE_PATH                                               \
+    return QTest::qExec(&tc, argc, argv);                                    \
+  }
