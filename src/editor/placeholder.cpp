@@ -1,1 +1,0 @@
-int qvEditorPlaceholder() { return 0; }
