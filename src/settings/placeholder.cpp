@@ -1,1 +1,0 @@
-int qvSettingsPlaceholder() { return 0; }
