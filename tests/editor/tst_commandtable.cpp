@@ -125,8 +125,8 @@ private slots:
   }
 
   void sequenceIsLittleEndian() {
-    QCOMPARE(entry('Q', 4, 'S', 128, 0).Sequence(), qint32(0x80534451u));
-    QCOMPARE(TQvCommandEntry::FromSequence(qint32(0x80534451u), ccHome), entry('Q', 4, 'S', 128, ccHome));
+    QCOMPARE(entry('Q', 4, 'S', 128, 0).Sequence(), qint32(0x80530451u));
+    QCOMPARE(TQvCommandEntry::FromSequence(qint32(0x80530451u), ccHome), entry('Q', 4, 'S', 128, ccHome));
   }
 
   void translate_data() {

@@ -8,13 +8,18 @@
 Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
 
 namespace {
-// Records the mapping of every key press it receives.
+// Records the mapping of every key press it receives, apart from the
+// modifier keys that QTest presses around each click.
 class KeyRecorder : public QWidget {
 public:
   QList<TQvKey> keys;
 
 protected:
-  void keyPressEvent(QKeyEvent *e) override { keys.append(QvMapKeyEvent(*e)); }
+  void keyPressEvent(QKeyEvent *e) override {
+    const TQvKey k = QvMapKeyEvent(*e);
+    if (k.Key != vkShift && k.Key != vkControl && k.Key != vkAlt)
+      keys.append(k);
+  }
 };
 } // namespace
 
