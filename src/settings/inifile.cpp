@@ -486,8 +486,9 @@ void IniFile::writeStrings(const QString &section, const QList<QPair<QString, QS
     const auto k = sec.keys.constFind(fold(key));
     if (k != sec.keys.cend()) {
       Line &l = d.lines[size_t(*k)];
-      const QString text = l.text.left(l.valueStart) + val;
-      if (text != l.text) {
+      // A value that reads back the same leaves the line as it is.
+      if (l.value != trimmed(val)) {
+        const QString text = l.text.left(l.valueStart) + val;
         encodable = setLineText(d, l, text) && encodable;
         classify(l);
       }
@@ -503,8 +504,14 @@ void IniFile::writeStrings(const QString &section, const QList<QPair<QString, QS
   if (after == before && ti.exists())
     return; // nothing changes
 
+  // Unbuffered, so a short write (full disk, size limit) shows in the count
+  // written; the old file is replaced only after every byte is on disk.
   QSaveFile out(target);
-  if (!out.open(QIODevice::WriteOnly) || out.write(after) != after.size() || !out.commit())
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || out.write(after) != after.size()) {
+    out.cancelWriting();
+    throw ESettingsError(failure);
+  }
+  if (!out.commit())
     throw ESettingsError(failure);
 }
 
