@@ -1,12 +1,13 @@
 #include "busycursor.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 
 namespace qv {
 
 BusyCursor::BusyCursor(bool show) {
   if (show && qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     m_active = true;
   }
 }
