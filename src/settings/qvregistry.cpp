@@ -126,14 +126,18 @@ QString TQvRegistry::ReadString(const QString &section, const QString &key, cons
 
 int TQvRegistry::ParseIniInteger(const QString &text, int def) {
   if (text.size() > 2 && text[0] == u'0' && (text[1] == u'x' || text[1] == u'X')) {
-    bool ok = false;
-    const qulonglong v = QStringView(text).mid(2).toULongLong(&ok, 16);
-    if (!ok || v > 0xFFFFFFFFull)
-      return def;
-    for (qsizetype i = 2; i < text.size(); ++i)
-      if (!isxdigit(text[i].unicode() < 0x80 ? text[i].toLatin1() : 'g'))
-        return def;
-    return int(quint32(v));
+    const QStringView digits = QStringView(text).mid(2);
+    quint32 v = 0;
+    for (QChar c : digits) {
+      const int d = (c >= u'0' && c <= u'9')   ? c.unicode() - u'0'
+                    : (c >= u'a' && c <= u'f') ? c.unicode() - u'a' + 10
+                    : (c >= u'A' && c <= u'F') ? c.unicode() - u'A' + 10
+                                               : -1;
+      if (d < 0 || v > 0x0FFFFFFFu)
+        return def; // not hexadecimal, or more than 32 bits
+      v = (v << 4) | quint32(d);
+    }
+    return int(v); // 32 bits: 0xFFFFFFFF is -1
   }
   try {
     return StrToInt(text);

@@ -138,6 +138,9 @@ private slots:
     QTest::newRow("hex 0X1f") << QByteArray("0X1f") << 31;
     QTest::newRow("hex full 32 bits") << QByteArray("0xFFFFFFFF") << -1;
     QTest::newRow("hex too long") << QByteArray("0x100000000") << 77;
+    QTest::newRow("hex leading zeros") << QByteArray("0x000000001") << 1;
+    QTest::newRow("hex twice") << QByteArray("0x0x1F") << 77;
+    QTest::newRow("hex with blank") << QByteArray("0x 1F") << 77;
     QTest::newRow("0x alone") << QByteArray("0x") << 77;
     QTest::newRow("0x bad digit") << QByteArray("0x1G") << 77;
     QTest::newRow("0x with sign") << QByteArray("0x-1") << 77;
