@@ -525,7 +525,7 @@ void TQvTextFile::SaveToFile(const QString &name) {
     fail(QStringLiteral("it is not a regular file"));
 
   QSaveFile out(target);
-  if (!out.open(QIODevice::WriteOnly))
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
     fail(out.errorString());
   encodeList(*m_list, name, [&](const std::string &piece) {
     if (out.write(piece.data(), qint64(piece.size())) != qint64(piece.size())) {
