@@ -1,0 +1,61 @@
+// The common bases of the engine's visual controls: TQvBase finds the
+// controller whose command processor translates the control's keys;
+// TQvEditBase adds the events every editing control reports through.
+#pragma once
+#include "controller.h"
+
+#include <QAbstractScrollArea>
+#include <QPointer>
+
+#include <functional>
+
+class TQvBase : public QAbstractScrollArea {
+  Q_OBJECT
+public:
+  explicit TQvBase(QWidget *parent = nullptr);
+  ~TQvBase() override;
+
+  // The controller assigned to this control (nullptr when none was set).
+  TQvController *Controller() const { return m_controller; }
+  void SetController(TQvController *controller) { m_controller = controller; }
+  // The controller in use: the assigned one, else the first controller among
+  // the children of the control's window, else the application-wide default
+  // (see SetDefaultController). Raises ENoControllerAssigned when there is
+  // none of these.
+  TQvController *ResolvedController() const;
+
+  // An application-wide fallback for controls on windows without a
+  // controller (standalone editors, tests). Not set by default.
+  static void SetDefaultController(TQvController *controller);
+  static TQvController *DefaultController();
+  // A controller owned by the application object, created on first use;
+  // pass it to SetDefaultController to give every control a controller.
+  static TQvController *SharedController();
+
+private:
+  QPointer<TQvController> m_controller;
+};
+
+class TQvEditBase : public TQvBase {
+  Q_OBJECT
+public:
+  explicit TQvEditBase(QWidget *parent = nullptr);
+  ~TQvEditBase() override;
+
+  // After each command that changed the text.
+  std::function<void()> OnChange;
+  // An error code of a failed editing step; when unassigned the control
+  // raises EEditorError instead.
+  std::function<void(int &code)> OnError;
+  // The caret's line and column when the control posts its status.
+  std::function<void(int line, int col)> OnShowStatus;
+  // The first line shown changed.
+  std::function<void(int topLine)> OnTopLineChanged;
+  // A command code of 256 or more reached the control.
+  std::function<void(int code)> OnUserCommand;
+
+protected:
+  // Reports a non-zero code through OnError or raises EEditorError.
+  void ReportError(int code);
+  void Changed();
+};

@@ -1,0 +1,4 @@
+#include "textfileeditor.h"
+
+TQvTextFileEditor::TQvTextFileEditor(QWidget *parent) : TQvCustomTextFileEditor(parent) {}
+TQvTextFileEditor::~TQvTextFileEditor() = default;
