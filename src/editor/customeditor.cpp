@@ -108,6 +108,7 @@ void TQvCustomEditor::listReplaced(TParaList &list) {
 // List notifications
 
 void TQvCustomEditor::ParaListChanged(TParaList &) {
+  m_textChanged = true;
   viewport()->update();
   if (m_inCommand)
     return;
@@ -397,14 +398,21 @@ int TQvCustomEditor::RowsInView() const {
 // Command scope: list notifications during an own change only repaint; the
 // view is brought up to date once at the end.
 
-TQvCustomEditor::CommandScope::CommandScope(TQvCustomEditor &e) : ed(e), outer(!e.m_inCommand) { ed.m_inCommand = true; }
+TQvCustomEditor::CommandScope::CommandScope(TQvCustomEditor &e) : ed(e), outer(!e.m_inCommand), caret(e.m_caret) {
+  if (outer) {
+    ed.m_inCommand = true;
+    ed.m_textChanged = false;
+  }
+}
 
 TQvCustomEditor::CommandScope::~CommandScope() {
   if (!outer)
     return;
   ed.m_inCommand = false;
   ed.revalidate();
-  ed.ensureCaretVisible();
+  // scroll commands move the view only; everything else shows the caret
+  if (ed.m_textChanged || ed.m_caret != caret)
+    ed.ensureCaretVisible();
   ed.viewport()->update();
   ed.caretMoved();
 }
@@ -667,8 +675,10 @@ void TQvCustomEditor::typeChar(char32_t ch) {
   if (m_readOnly)
     return;
   TParaList &l = List();
-  TUndoGroup group(l);
   if (HasSelection()) {
+    // a run of typing merges into one undo record, so only a replacement
+    // needs a group of its own
+    TUndoGroup group(l);
     if (!deleteSelectionRaw())
       return;
     if (int code = l.InsertChars(m_caret.para, m_caret.pos, &ch, 1)) {

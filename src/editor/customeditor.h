@@ -196,6 +196,7 @@ private:
   struct CommandScope {
     TQvCustomEditor &ed;
     bool outer;
+    Pos caret;
     explicit CommandScope(TQvCustomEditor &e);
     ~CommandScope();
   };
@@ -288,5 +289,6 @@ private:
   QTimer m_blink;
   bool m_caretOn = true;
   bool m_inCommand = false;   // own change in progress (see CommandScope)
+  bool m_textChanged = false; // the list changed during the current command
   int m_hExtent = 0;          // widest line painted so far, in display columns
 };
