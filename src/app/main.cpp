@@ -1,12 +1,36 @@
 // Quorvane: a desktop HTML editor for people who write web pages by hand.
-#include <QApplication>
-#include <QMainWindow>
+#include "busycursor.h"
+#include "directories.h"
+#include "mdimain.h"
+#include "qvapplication.h"
+
+#include <QFileInfo>
 
 int main(int argc, char **argv) {
-  QApplication app(argc, argv);
+  TQvApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quorvane"));
-  QMainWindow w;
-  w.setWindowTitle(QStringLiteral("Quorvane"));
-  w.showMaximized();
-  return app.exec();
+
+  // Paths from the command line become absolute before start-up may change
+  // the current directory, so Save writes the file that was opened.
+  QStringList files;
+  const QStringList args = app.arguments();
+  for (int i = 1; i < args.size(); ++i)
+    files << QFileInfo(args[i]).absoluteFilePath();
+
+  // Shipped defaults (template, help pages) fill in what the data directory lacks.
+  const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/data");
+  if (QFileInfo(beside).isDir())
+    qv::installShippedDefaults(beside);
+  qv::installShippedDefaults(QStringLiteral(QV_SHIPPED_DATA_DIR));
+
+  TmdiMain *mainWindow = nullptr;
+  {
+    qv::BusyCursor busy;
+    mainWindow = new TmdiMain;
+  }
+  mainWindow->SetCommandLine(files);
+  mainWindow->show();
+  const int rc = app.exec();
+  delete mainWindow;
+  return rc;
 }

@@ -1,0 +1,601 @@
+// The main window's commands that act on whole documents: new, open, save,
+// close, the edit and search commands, Goto, text-file insertion, tag
+// stripping, link collection, bookmarks and printing.
+#include "directories.h"
+#include "html.h"
+#include "mdimain.h"
+#include "modal.h"
+#include "prompter.h"
+#include "qvregistry.h"
+#include "searchdialogs.h"
+#include "textfileeditor.h"
+#include "urlgrab.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QLabel>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace {
+
+const QString kOpenFilter = QStringLiteral(
+    "HTML Documents (*.html *.htm);;Pagora Plug In Files (*.plg);;Text Files (*.txt);;Template Files (*.tpl);;"
+    "Form Definition (*.qfd);;All Files (*)");
+const QString kSaveFilter = QStringLiteral(
+    "HTML Document (*.html);;Pagora Plug In Files (*.plg);;Text Files (*.txt);;Template Files (*.tpl);;"
+    "Form Definition (*.qfd);;All Files (*)");
+
+QString absolute(const QString &path) { return QFileInfo(path).absoluteFilePath(); }
+
+// Two names of the same file: canonical paths when the files exist, else
+// the cleaned absolute paths, compared exactly.
+bool samePath(const QString &a, const QString &b) {
+  const QString ca = QFileInfo(a).canonicalFilePath();
+  const QString cb = QFileInfo(b).canonicalFilePath();
+  if (!ca.isEmpty() && !cb.isEmpty())
+    return ca == cb;
+  return QDir::cleanPath(absolute(a)) == QDir::cleanPath(absolute(b));
+}
+
+} // namespace
+
+TfHTML *TmdiMain::FindDocument(const QString &path) const {
+  for (TfHTML *d : Documents())
+    if (!d->IsUnsaved() && samePath(d->Caption(), path))
+      return d;
+  return nullptr;
+}
+
+void TmdiMain::FileNew() {
+  StatusMessage(QStringLiteral("Created a New HTML Document ..."));
+  auto *doc = new TfHTML(this);
+  ++NewDocumentCount;
+  doc->SetCaption(QStringLiteral("New HTML Document ") + QString::number(NewDocumentCount));
+  const QString tpl = qv::dataFile(QStringLiteral("standard.tpl"));
+  mdiArea->addSubWindow(doc);
+  if (QFileInfo(tpl).isFile()) {
+    try {
+      doc->txtHTML->LoadFromFile(tpl);
+    } catch (const EQvException &e) {
+      qv::prompter().error(this, QStringLiteral("New Document"), e.message());
+    }
+  } else {
+    qv::prompter().info(this, QStringLiteral("Information"),
+                        QStringLiteral("Quorvane was unable to find the default template (standard.tpl)  in the "
+                                       "Quorvane Directory.  You will need to create a new version."));
+  }
+  doc->show();
+  doc->SetProperties();
+  doc->txtHTML->SetModified(false);
+  TabsUpdate(doc->Caption());
+  SelectTabName(doc->Caption());
+  doc->txtHTML->setFocus();
+  StatusMessage(QStringLiteral("Ready ..."));
+}
+
+TfHTML *TmdiMain::OpenDocument(const QString &path) {
+  const QString file = absolute(path);
+  if (FindDocument(file)) {
+    qv::prompter().info(this, QStringLiteral("Information"), path + QStringLiteral(" is already open."));
+    return nullptr;
+  }
+  const QFileInfo info(file);
+  if (!info.exists()) {
+    qv::prompter().info(this, QStringLiteral("Information"), QStringLiteral("Unable to find ") + path + u'.');
+    return nullptr;
+  }
+  if (!info.isFile()) {
+    qv::prompter().error(this, QStringLiteral("Open Document"),
+                         path + QStringLiteral(" is not a file and cannot be opened as a document."));
+    return nullptr;
+  }
+  {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) {
+      qv::prompter().error(this, QStringLiteral("Open Document"),
+                           QStringLiteral("Unable to read ") + path + QStringLiteral(": ") + f.errorString());
+      return nullptr;
+    }
+    // NUL bytes near the start mark a binary file: ask before loading it.
+    if (f.read(4096).contains('\0')) {
+      const auto answer = qv::prompter().ask(
+          this, QStringLiteral("Open Document"),
+          path + QStringLiteral(" looks like a binary file, not text.\n\nOpen it anyway?"),
+          QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+      if (answer != QMessageBox::Yes)
+        return nullptr;
+    }
+  }
+  auto *doc = new TfHTML(this);
+  doc->txtHTML->SetMakeBackup(IniControl->ReadBool(QStringLiteral("System"), QStringLiteral("Create Backup"), true));
+  doc->SetCaption(file);
+  try {
+    doc->txtHTML->LoadFromFile(file);
+  } catch (const std::exception &e) {
+    // A window whose file failed to load never exists, so it can never save
+    // its empty text over the file.
+    delete doc;
+    const QString why = QString::fromLocal8Bit(e.what());
+    qv::prompter().error(this, QStringLiteral("Open Document"),
+                         QStringLiteral("Unable to open ") + path + QStringLiteral(".\n\n") + why);
+    StatusMessage(QStringLiteral("Unable to open ") + path);
+    return nullptr;
+  }
+  doc->txtHTML->SetModified(false);
+  mdiArea->addSubWindow(doc);
+  doc->show();
+  doc->SetProperties();
+  doc->txtHTML->SetModified(false);
+  doc->txtHTML->setFocus();
+  MRUUpdate(file);
+  TabsUpdate(file);
+  SelectTabName(file);
+  MRUDisplay();
+  return doc;
+}
+
+void TmdiMain::FileOpen() {
+  const QStringList files =
+      qv::prompter().openFiles(this, QStringLiteral("Open Document(s)"), QString(), kOpenFilter, true);
+  for (const QString &f : files) {
+    StatusMessage(QStringLiteral("Opening File : ") + f + QStringLiteral(" ..."));
+    Guarded([&] { OpenDocument(f); });
+  }
+  StatusMessage(QStringLiteral("Ready ..."));
+}
+
+QString TmdiMain::AskSaveName(const QString &title, const QString &filter) {
+  const QString f = qv::prompter().saveFile(this, title, QString(), filter);
+  return f.isEmpty() ? f : absolute(f);
+}
+
+bool TmdiMain::SaveDocument(TfHTML *doc, const QString &path) {
+  try {
+    doc->txtHTML->SaveToFile(path);
+  } catch (const std::exception &e) {
+    const QString why = QString::fromLocal8Bit(e.what());
+    qv::prompter().error(this, QStringLiteral("Save Document"),
+                         QStringLiteral("Unable to save ") + path + QStringLiteral(".\n\n") + why);
+    StatusMessage(QStringLiteral("Unable to save ") + path);
+    return false;
+  }
+  doc->txtHTML->SetModified(false);
+  return true;
+}
+
+void TmdiMain::FileSave() {
+  if (TfHTML *doc = ActiveDocument()) {
+    if (!doc->IsUnsaved()) {
+      const QString caption = doc->Caption();
+      StatusMessage(QStringLiteral("Saving ") + caption + QStringLiteral(" ..."));
+      if (SaveDocument(doc, caption))
+        MRUUpdate(caption);
+      else {
+        TabsRefresh();
+        return;
+      }
+    } else {
+      const QString f = AskSaveName(QStringLiteral("Save HTML Document As ..."), kSaveFilter);
+      if (!f.isEmpty()) {
+        TfHTML *other = FindDocument(f);
+        if (other && other != doc) {
+          qv::prompter().info(this, QStringLiteral("Information"), f + QStringLiteral(" is already open."));
+        } else {
+          StatusMessage(QStringLiteral("Saving ") + f + QStringLiteral(" ..."));
+          if (SaveDocument(doc, f)) {
+            doc->SetCaption(f);
+            MRUUpdate(f);
+          } else {
+            TabsRefresh();
+            return;
+          }
+        }
+      }
+    }
+  }
+  TabsRefresh();
+  StatusMessage(QStringLiteral("Ready ..."));
+}
+
+void TmdiMain::FileSaveAs() {
+  TfHTML *doc = ActiveDocument();
+  if (!doc)
+    return;
+  StatusLine->setText(QStringLiteral("Saving ..."));
+  const QString f = AskSaveName(QStringLiteral("Save Document As"), kSaveFilter);
+  if (!f.isEmpty()) {
+    TfHTML *other = FindDocument(f);
+    if (other && other != doc) {
+      qv::prompter().info(this, QStringLiteral("Information"), f + QStringLiteral(" is already open."));
+    } else {
+      StatusMessage(QStringLiteral("Saving ") + f + QStringLiteral(" ..."));
+      if (SaveDocument(doc, f)) {
+        doc->SetCaption(f);
+        MRUUpdate(f);
+      } else {
+        TabsRefresh();
+        return;
+      }
+    }
+  }
+  TabsRefresh();
+  StatusMessage(QStringLiteral("Ready ..."));
+}
+
+void TmdiMain::FileCloseChild() {
+  if (TfHTML *doc = ActiveDocument())
+    doc->close();
+}
+
+void TmdiMain::CloseAll1Click() {
+  QList<TfHTML *> docs = Documents();
+  for (qsizetype i = docs.size() - 1; i >= 0; --i)
+    if (!docs[i]->close())
+      break; // a refused close (Cancel, failed save) stops at that window
+}
+
+// ---------------------------------------------------------------------------
+// Edit commands
+
+bool TmdiMain::DocumentHasSelection() const {
+  TfHTML *doc = ActiveDocument();
+  return doc && doc->txtHTML->HasSelection();
+}
+
+void TmdiMain::DeleteActiveSelection() {
+  if (TfHTML *doc = ActiveDocument())
+    doc->txtHTML->DeleteSelection();
+}
+
+void TmdiMain::EditUndo() {
+  if (TfHTML *doc = ActiveDocument()) {
+    doc->txtHTML->Undo();
+    doc->txtHTML->SetModified(true);
+  }
+}
+
+void TmdiMain::EditRedo() {
+  if (TfHTML *doc = ActiveDocument()) {
+    doc->txtHTML->Redo();
+    doc->txtHTML->SetModified(true);
+  }
+}
+
+void TmdiMain::EditCut() {
+  if (TfHTML *doc = ActiveDocument()) {
+    doc->txtHTML->CutToClipboard();
+    doc->txtHTML->SetModified(true);
+  }
+}
+
+void TmdiMain::EditCopy() {
+  if (TfHTML *doc = ActiveDocument())
+    doc->txtHTML->CopyToClipboard();
+}
+
+void TmdiMain::EditPaste() {
+  if (TfHTML *doc = ActiveDocument()) {
+    doc->txtHTML->PasteFromClipboard();
+    doc->txtHTML->SetModified(true);
+  }
+}
+
+void TmdiMain::EditDelete() {
+  if (TfHTML *doc = ActiveDocument()) {
+    doc->txtHTML->DeleteSelection();
+    doc->txtHTML->SetModified(true);
+  }
+}
+
+void TmdiMain::Clear1Click() {
+  TfHTML *doc = ActiveDocument();
+  if (!doc)
+    return;
+  StatusMessage(QStringLiteral("Clearing Contents ..."));
+  const auto answer = qv::prompter().message(
+      this, QMessageBox::Warning, QStringLiteral("Warning"),
+      QStringLiteral("This action will remove all data from the document.\n\nAre You Sure ?"),
+      QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+  if (answer == QMessageBox::Yes) {
+    doc->txtHTML->ClearText();
+    doc->txtHTML->SetModified(true);
+  }
+  StatusMessage(QStringLiteral("Ready ..."));
+}
+
+// ---------------------------------------------------------------------------
+// Find, replace, Goto
+
+void TmdiMain::Find1Click() {
+  if (!ActiveDocument())
+    return;
+  FindDialog1->show();
+  FindDialog1->raise();
+  FindDialog1->FindText->setFocus();
+}
+
+void TmdiMain::doFind(const QString &text) {
+  FindDialog1->hide();
+  LastSearchText = text;
+  FindAgain1Click();
+}
+
+void TmdiMain::FindAgain1Click() {
+  TfHTML *doc = ActiveDocument();
+  if (!doc)
+    return;
+  if (doc->txtHTML->Search(LastSearchText, sfPlain)) {
+    doc->FindAgainEnabled = true;
+    mdiArea->setActiveSubWindow(doc);
+    doc->txtHTML->setFocus();
+  } else {
+    doc->FindAgainEnabled = false;
+    qv::prompter().info(this, QStringLiteral("Find"), QStringLiteral("Search string not found !"));
+  }
+  updateFindAgain();
+}
+
+void TmdiMain::Replace1Click() {
+  if (!ActiveDocument())
+    return;
+  ReplaceDialog1->show();
+  ReplaceDialog1->raise();
+  ReplaceDialog1->FindText->setFocus();
+}
+
+void TmdiMain::HandleReplace(const QString &findText, const QString &replaceText, int options) {
+  TfHTML *doc = ActiveDocument();
+  if (!doc)
+    return;
+  const int n = doc->txtHTML->Replace(findText, replaceText, options);
+  if (n < 1)
+    StatusMessage(QStringLiteral("Ready ..."));
+  else
+    StatusMessage(QString::number(n) + QStringLiteral(" : occurences were replaced."));
+}
+
+bool TmdiMain::SelectElement(const QString &start, const QString &end, bool fromTop) {
+  TfHTML *doc = ActiveDocument();
+  if (!doc)
+    return false;
+  TQvTextFileEditor *e = doc->txtHTML;
+  StatusMessage(QStringLiteral("Searching for ") + start + QStringLiteral(" ..."));
+  int l1, c1, l2, c2;
+  if (e->GetSelection(l1, c1, l2, c2))
+    e->SetCaretPosition(l2, c2);
+  bool found = false;
+  if (e->Search(start, fromTop ? sfPlain + sfFromEnd : sfPlain)) {
+    // The match is selected: its start is where the element begins.
+    int sl1, sc1, sl2, sc2;
+    e->GetSelection(sl1, sc1, sl2, sc2);
+    if (e->Search(end, sfPlain)) {
+      int el1, ec1, el2, ec2;
+      e->GetSelection(el1, ec1, el2, ec2);
+      e->SetSelection(sl1, sc1, el2, ec2, true);
+      found = true;
+    }
+  }
+  StatusMessage(QStringLiteral("Ready ..."));
+  return found;
+}
+
+// ---------------------------------------------------------------------------
+// Text files, tag stripping, links
+
+void TmdiMain::InsertFile1Click() {
+  if (!ActiveDocument())
+    return;
+  const QStringList files =
+      qv::prompter().openFiles(this, QStringLiteral("Insert Text File"), QString(), kOpenFilter, false);
+  if (!files.isEmpty()) {
+    StatusMessage(QStringLiteral("Inserting File : ") + files.first() + QStringLiteral(" ..."));
+    InsertTextFile(files.first());
+  }
+  StatusMessage(QStringLiteral("Ready ..."));
+}
+
+void TmdiMain::InsertTextFile(const QString &path) {
+  TfHTML *doc = ActiveDocument();
+  if (!doc)
+    return;
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly))
+    throw EInOutError(QStringLiteral("Unable to read ") + path + QStringLiteral(": ") + f.errorString());
+  // Decoded like any document: the same encodings and line breaks.
+  TParaList lines;
+  TQvTextFile::DecodeInto(lines, f.readAll(), false);
+  int count = lines.ParaCount();
+  // The list always ends with a paragraph for the text after the last break.
+  if (count > 0 && lines.ParaLength(count) == 0)
+    --count;
+  for (int p = 1; p <= count; ++p)
+    doc->txtHTML->InsertText(lines.ParaText(p) + u'\r');
+  doc->txtHTML->SetModified(true);
+}
+
+void TmdiMain::ConvertHtmlToText() {
+  TfHTML *doc = ActiveDocument();
+  if (!doc)
+    return;
+  TQvTextFileEditor *e = doc->txtHTML;
+  StatusMessage(QStringLiteral("Converting to Text ..."));
+  QString lastTag;
+  bool found = e->Search(QStringLiteral("<"), sfPlain + sfFromEnd);
+  while (found) {
+    int l1, c1, l2, c2;
+    e->GetSelection(l1, c1, l2, c2);
+    if (e->Search(QStringLiteral(">"), sfPlain)) {
+      int m1, n1, m2, n2;
+      e->GetSelection(m1, n1, m2, n2);
+      e->SetSelection(l1, c1, m2, n2, true);
+      // Work on the text itself; the clipboard only receives the last tag.
+      lastTag = e->SelectedText();
+      e->DeleteSelection();
+    }
+    found = e->Search(QStringLiteral("<"), sfPlain);
+  }
+  if (!lastTag.isEmpty())
+    QApplication::clipboard()->setText(lastTag);
+  StatusMessage(QStringLiteral("Ready ..."));
+}
+
+void TmdiMain::GrabDocumentURLs() {
+  TfHTML *doc = ActiveDocument();
+  if (!doc)
+    return;
+  TQvTextFileEditor *e = doc->txtHTML;
+  StatusMessage(QStringLiteral("Search for URLs ..."));
+  fURLGrab->Clear();
+  int count = 0;
+  QString last;
+  bool found = e->Search(QStringLiteral("<A HREF="), sfPlain + sfFromEnd);
+  while (found) {
+    int l1, c1, l2, c2;
+    e->GetSelection(l1, c1, l2, c2);
+    if (e->Search(QStringLiteral("</A>"), sfPlain)) {
+      int m1, n1, m2, n2;
+      e->GetSelection(m1, n1, m2, n2);
+      e->SetSelection(l1, c1, m2, n2, true);
+      last = e->SelectedText();
+      fURLGrab->Add(last);
+      StatusMessage(QStringLiteral("Found URL ") + last);
+      ++count;
+    }
+    found = e->Search(QStringLiteral("<A HREF="), sfPlain);
+  }
+  if (count == 0) {
+    qv::prompter().info(this, QStringLiteral("Grab URLs"), QStringLiteral("No URLs found !"));
+  } else {
+    QApplication::clipboard()->setText(last);
+    fURLGrab->show();
+  }
+  StatusMessage(QStringLiteral("Ready ..."));
+}
+
+QString TmdiMain::StandardColorHex(int index) {
+  static const char *const colors[16] = {"#000000", "#770000", "#339933", "#999900", "#000099", "#993399",
+                                         "#009999", "#CCCCCC", "#777777", "#FF3333", "#00FF33", "#FFFF00",
+                                         "#3333FF", "#FF66CC", "#00FFFF", "#FFFFFF"};
+  if (index < 0 || index > 15)
+    return QString();
+  return QString::fromLatin1(colors[index]);
+}
+
+// ---------------------------------------------------------------------------
+// Bookmarks and View switches
+
+void TmdiMain::SetBookmark(int n) {
+  if (TfHTML *doc = ActiveDocument())
+    doc->txtHTML->SetBookmark(n);
+}
+
+void TmdiMain::GotoBookmark(int n) {
+  if (TfHTML *doc = ActiveDocument())
+    doc->txtHTML->GotoBookmark(n);
+}
+
+void TmdiMain::WordWrap1Click() {
+  QAction *item = Action(QStringLiteral("WordWrap1"));
+  TfHTML *doc = ActiveDocument();
+  if (!doc) {
+    // The item is checkable: without a document it keeps its state.
+    item->setChecked(!item->isChecked());
+    return;
+  }
+  TQvTextFileEditor *e = doc->txtHTML;
+  e->SetWordWrap(!e->WordWrap());
+  e->SetScrollBars(e->WordWrap() ? 2 : 3);
+  item->setChecked(e->WordWrap());
+  IniControl->WriteBool(QStringLiteral("Editor"), QStringLiteral("Word Wrap"), e->WordWrap());
+  doc->FormResize();
+}
+
+void TmdiMain::SmartTabs1Click() {
+  QAction *item = Action(QStringLiteral("SmartTabs1"));
+  TfHTML *doc = ActiveDocument();
+  if (!doc) {
+    item->setChecked(!item->isChecked());
+    return;
+  }
+  TQvTextFileEditor *e = doc->txtHTML;
+  e->SetAutoIndent(!e->AutoIndent());
+  item->setChecked(e->AutoIndent());
+  IniControl->WriteBool(QStringLiteral("Editor"), QStringLiteral("Smart Tabs"), e->AutoIndent());
+}
+
+// ---------------------------------------------------------------------------
+// Printing
+
+QStringList TmdiMain::PrintLines(TQvCustomEditor *editor, bool selectionOnly) {
+  QStringList lines;
+  int l1 = 1, c1 = 1, l2 = editor->LineCount(), c2 = 0;
+  const bool sel = selectionOnly && editor->GetSelection(l1, c1, l2, c2);
+  if (!sel) {
+    for (int l = 1; l <= editor->LineCount(); ++l)
+      lines << editor->GetLineString(l);
+    return lines;
+  }
+  const int tab = qMax(1, editor->TabSize());
+  for (int l = l1; l <= l2; ++l) {
+    QString raw = editor->List().LineText(l);
+    if (l == l2)
+      raw.truncate(qMax(0, c2 - 1));
+    if (l == l1)
+      for (int i = 0; i < qMin(c1 - 1, int(raw.size())); ++i)
+        raw[i] = u' ';
+    QString out;
+    for (QChar ch : std::as_const(raw)) {
+      if (ch == u'\t')
+        out += QString(tab - out.size() % tab, u' ');
+      else
+        out += ch;
+    }
+    lines << out;
+  }
+  return lines;
+}
+
+void TmdiMain::FilePrint() {
+  TfHTML *doc = ActiveDocument();
+  if (!doc)
+    return;
+  QPrinter printer;
+  QPrintDialog dialog(&printer, this);
+  dialog.setOption(QAbstractPrintDialog::PrintSelection, doc->txtHTML->HasSelection());
+  if (qv::execModal(&dialog) == QDialog::Accepted) {
+    const QStringList lines = PrintLines(doc->txtHTML, printer.printRange() == QAbstractPrintDialog::Selection);
+    QPainter painter;
+    if (!painter.begin(&printer))
+      throw std::runtime_error("Unable to start the print job");
+    QFont font = doc->txtHTML->FixedFont();
+    painter.setFont(QFont(font, painter.device()));
+    const QFontMetrics fm = painter.fontMetrics();
+    const QRect page = painter.viewport();
+    int y = fm.ascent();
+    for (const QString &line : lines) {
+      if (y + fm.descent() > page.height()) {
+        printer.newPage();
+        y = fm.ascent();
+      }
+      painter.drawText(0, y, line);
+      y += fm.lineSpacing();
+    }
+    painter.end();
+  }
+  StatusMessage(QStringLiteral("Ready ..."));
+}
+
+void TmdiMain::FilePrintSetup() {
+  QPrinter printer;
+  QPageSetupDialog dialog(&printer, this);
+  qv::execModal(&dialog);
+}
