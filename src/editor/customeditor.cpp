@@ -158,7 +158,7 @@ int TQvCustomEditor::maxCol(int line) const {
   if (idx + 1 < n->lineCount)
     return std::max(len, 1); // a wrapped line that continues: up to its last character
   if (m_scrollPastEnd)
-    return std::max(len + 1, l.ParaLengthLimit() + 1 - off);
+    return int(std::clamp<qint64>(qint64(l.ParaLengthLimit()) + 1 - off, len + 1, INT_MAX / 2));
   return len + 1;
 }
 
@@ -737,8 +737,6 @@ bool TQvCustomEditor::cmdNewLine() {
   if (m_caret.para < l.ParaCount())
     m_caret = Pos{m_caret.para + 1, 1};
   else {
-    int line, col;
-    caretLineCol(line, col);
     m_caret = lineColToPos(l.LineCount(), maxColNoPast(l.LineCount()));
   }
   m_anchor = m_caret;
@@ -1266,12 +1264,7 @@ void TQvCustomEditor::updateScrollBars() {
   v->setPageStep(m_rows);
   v->setRange(0, std::max(0, LineCount() - m_rows));
   QScrollBar *h = horizontalScrollBar();
-  int width = WordWrap() ? WrapColumn() : m_hExtent;
-  if (m_file) {
-    int line, col;
-    caretLineCol(line, col);
-    width = std::max(width, caretDisplayColumn() + 1);
-  }
+  const int width = std::max(WordWrap() ? WrapColumn() : m_hExtent, caretDisplayColumn() + 1);
   h->setPageStep(m_cols);
   h->setRange(0, std::max(0, width - m_cols + 1));
 }
@@ -1441,12 +1434,6 @@ bool TQvCustomEditor::focusNextPrevChild(bool next) {
   return TQvEditBase::focusNextPrevChild(next);
 }
 
-bool TQvCustomEditor::event(QEvent *e) {
-  // Alt+key and Ctrl+key reach the key tables even where Qt would use them
-  // for shortcut navigation; keys a menu owns were taken before this.
-  return TQvEditBase::event(e);
-}
-
 void TQvCustomEditor::keyPressEvent(QKeyEvent *e) {
   if (!m_file)
     return;
@@ -1454,7 +1441,7 @@ void TQvCustomEditor::keyPressEvent(QKeyEvent *e) {
   const TQvKey key = QvMapKeyEvent(*e);
   // Alt+TAB and the Alt key alone never reach the tables
   const bool altSkip = (key.Shift & ssAlt) && (key.Key == vkTab || key.Key == vkAlt);
-  const int code = altSkip ? ccNotFound : proc->Translate(key.Key, key.Shift);
+  const int code = altSkip ? int(ccNotFound) : int(proc->Translate(key.Key, key.Shift));
   const bool ignoreChar = code == ccPartial || key.Key == vkBack;
   m_lastKey = key.Key;
   struct ResetKey {

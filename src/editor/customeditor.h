@@ -175,7 +175,6 @@ protected:
   void focusOutEvent(QFocusEvent *e) override;
   void scrollContentsBy(int dx, int dy) override;
   bool focusNextPrevChild(bool next) override;
-  bool event(QEvent *e) override;
 
 private:
   // TParaListView
@@ -278,7 +277,6 @@ private:
   TQvCaretShape m_caretOvr = TQvCaretShape::Block;
 
   // Input state.
-  bool m_ignoreNextChar = false;
   int m_lastKey = -1;         // virtual key of the key that produced the command, -1 when none
   bool m_dragging = false;
   bool m_gutterDrag = false;

@@ -30,10 +30,10 @@ inline QString marked(TQvTextFileEditor &e) {
     TParaNode *n = e.List().First();
     for (int p = 1; p < para; ++p, n = n->next)
       off += int(n->text().size()) + 1;
-    const QString pt = n->text();
     // positions count code points; convert to UTF-16 offsets
-    const QString head = QString::fromUcs4(pt.toUcs4().constData(), std::min<qsizetype>(pos - 1, pt.toUcs4().size()));
-    int extra = std::max(0, pos - 1 - int(pt.toUcs4().size()));
+    const int inText = std::min(pos - 1, n->len);
+    const QString head = n->text(0, inText);
+    const int extra = std::max(0, pos - 1 - n->len);
     return std::pair{off + int(head.size()), extra};
   };
   int col;

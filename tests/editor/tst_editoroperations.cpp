@@ -228,6 +228,16 @@ private slots:
     QCOMPARE(ed->List().ParaText(200001), "end");
     int col;
     QCOMPARE(ed->GetCaretPosition(col), 200001);
+    // a keystroke, Backspace, Enter and a jump cost the same anywhere in the text
+    for (int line : {1, 100000, 200001}) {
+      ed->SetCaretPosition(line, 2);
+      t.restart();
+      for (int i = 0; i < 200; ++i)
+        run(*ed, "'a' Back NewLine Back");
+      run(*ed, "LastPage FirstPage NextPage");
+      ed->grab(); // paints the visible lines only
+      QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
+    }
     t.restart();
     QCOMPARE(ed->Replace("xxxxx", "y", sfFromEnd | sfReplaceAll), 200000 * 9);
     QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed())));
