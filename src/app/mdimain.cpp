@@ -125,7 +125,11 @@ TmdiMain::TmdiMain(QWidget *parent) : QMainWindow(parent) {
 }
 
 TmdiMain::~TmdiMain() {
-  // Document windows go with the workspace without their close step.
+  // Document windows go with the workspace without their close step; the
+  // workspace must not report their deactivation to a half-destroyed window.
+  disconnect(mdiArea, nullptr, this, nullptr);
+  disconnect(TabSet1, nullptr, this, nullptr);
+  Timer1->stop();
   if (g_main == this)
     g_main = nullptr;
 }
