@@ -1,6 +1,7 @@
 #include "html.h"
 
 #include "bag.h"
+#include "controller.h"
 #include "mdimain.h"
 #include "qvregistry.h"
 #include "textfileeditor.h"
@@ -40,7 +41,9 @@ QFont documentFont() {
 TfHTML::TfHTML(TmdiMain *main) : QMdiSubWindow(nullptr), m_main(main) {
   setObjectName(QStringLiteral("fHTML"));
   setAttribute(Qt::WA_DeleteOnClose);
+  QvController1 = new TQvController(this);
   txtHTML = new TQvTextFileEditor(this);
+  txtHTML->SetController(QvController1);
   txtHTML->setObjectName(QStringLiteral("txtHTML"));
   txtHTML->SetBackupExt(QStringLiteral("BAK"));
   txtHTML->SetAutoIndent(true);

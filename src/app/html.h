@@ -7,6 +7,7 @@
 class TmdiMain;
 class TBag;
 class TQvTextFileEditor;
+class TQvController;
 class QMenu;
 
 class TfHTML : public QMdiSubWindow {
@@ -16,6 +17,7 @@ public:
   ~TfHTML() override;
 
   TQvTextFileEditor *txtHTML;
+  TQvController *QvController1;
   TBag *Prefs;
   QMenu *PopupMenu1;
 
