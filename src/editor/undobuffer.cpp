@@ -272,6 +272,13 @@ bool TUndoBuffer::tryMergeReplace(int para, int pos, const std::string &oldU, in
   TUndoNode r(m_block.data() + m_current);
   if (r.kind() != ukReplace || r.para() != para || pos != r.pos() + r.charCount())
     return false;
+  // Only runs of one-for-one overwrites merge: once a record's new text ran
+  // past the old one, positions after it no longer line up.
+  const int recOldBytes = get32(r.data());
+  const std::string recNew(reinterpret_cast<const char *>(r.data()) + 4 + recOldBytes,
+                           size_t(r.dataLen() - 4 - recOldBytes));
+  if (countChars(recNew) != r.charCount() || countChars(newU) != oldChars)
+    return false;
   const int extra = int(oldU.size() + newU.size());
   if (r.dataLen() + extra > MaxData || r.charCount() + oldChars > 65535 || m_used + extra > m_size)
     return false;

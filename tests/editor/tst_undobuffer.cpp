@@ -183,6 +183,27 @@ private slots:
     QCOMPARE(l.ParaLength(1), 1 + 300 + 4 + 2);
   }
 
+  // Overwriting past the end of a paragraph and then overwriting on: undo
+  // must give back exactly the old text.
+  void overwriteRunPastTheEnd() {
+    TParaList l;
+    QCOMPARE(l.InsertChars(1, 1, QStringLiteral("abc")), 0);
+    l.UndoBuffer().Clear();
+    QCOMPARE(l.OverwriteChars(1, 3, QStringLiteral("XY")), 0); // c -> XY, one character added
+    QCOMPARE(l.OverwriteChars(1, 4, QStringLiteral("Z")), 0);  // overwrites the Y
+    QCOMPARE(text(l), QStringLiteral("abXZ"));
+    QCOMPARE(undoAll(l), 2);
+    QCOMPARE(text(l), QStringLiteral("abc"));
+    TParaList m;
+    QCOMPARE(m.InsertChars(1, 1, QStringLiteral("abcd")), 0);
+    m.UndoBuffer().Clear();
+    for (int i = 0; i < 3; ++i) // a run of one-for-one overwrites is one record
+      QCOMPARE(m.OverwriteChars(1, 1 + i, QStringLiteral("x")), 0);
+    QCOMPARE(text(m), QStringLiteral("xxxd"));
+    QCOMPARE(undoAll(m), 1);
+    QCOMPARE(text(m), QStringLiteral("abcd"));
+  }
+
   // Random edits of every kind: undoing everything gives the original text
   // back, redoing everything the final text, at every step in between.
   void randomEditsReplay() {
