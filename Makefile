@@ -27,7 +27,8 @@ test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
 
 bench: build
-	./$(BUILD_DIR)/bench/bench_paralist $(BENCH_ARGS)
+	QT_QPA_PLATFORM=offscreen ./$(BUILD_DIR)/bench/bench_paralist $(BENCH_ARGS)
+	QT_QPA_PLATFORM=offscreen ./$(BUILD_DIR)/bench/bench_editor $(BENCH_ARGS)
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -68,6 +68,8 @@ void TmdiMain::InsertTag(QString start, QString end) {
   LastEndTag = end;
   e->SetModified(true);
 
+  // Both texts go in as one change, so one Undo takes the pair back.
+  TUndoGroup group(e->List());
   int l1, c1, l2, c2;
   if (e->GetSelection(l1, c1, l2, c2)) {
     // The end goes in first so that the start position is still valid.

@@ -531,6 +531,7 @@ void TmdiMain::buildStatusBar() {
   Panel1 = bar;
   auto panel = [bar](const QString &name, const QString &hint, int stretch) {
     auto *l = new QLabel(bar);
+    l->setTextFormat(Qt::PlainText); // panels show tags and paths literally
     l->setObjectName(name);
     l->setToolTip(hint);
     l->setStatusTip(hint);

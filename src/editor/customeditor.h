@@ -150,7 +150,7 @@ public:
   int ParaLimit() const { return m_file->ParaLimit(); }
   void SetParaLimit(int v) { m_file->SetParaLimit(v); }
   int ParaLengthLimit() const { return m_file->ParaLengthLimit(); }
-  void SetParaLengthLimit(int v) { if (v >= 1 && v <= 32767) m_file->SetParaLengthLimit(v); }
+  void SetParaLengthLimit(int v) { m_file->SetParaLengthLimit(v); }
   int UndoBufferSize() const { return m_file->UndoBufferSize(); }
   void SetUndoBufferSize(int v) { m_file->SetUndoBufferSize(v); }
 

@@ -86,7 +86,6 @@ private:
   std::unique_ptr<TParaList> newList() const;
   void replaceList(std::unique_ptr<TParaList> list);
 
-  std::unique_ptr<TParaList> m_list;
   QString m_fileName;
   bool m_isOpen = false;
   bool m_makeBackup = false;
@@ -99,4 +98,6 @@ private:
   int m_wrapColumn = 80;
   int m_tabSize = 8;
   int m_undoSize = 8192;
+  // Last: a new list is made from the settings above.
+  std::unique_ptr<TParaList> m_list;
 };

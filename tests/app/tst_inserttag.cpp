@@ -48,7 +48,10 @@ private slots:
     QCOMPARE(caretPara(e), qMakePair(1, caretPos));
     QCOMPARE(e->SelectedText(), selected);
     QCOMPARE(s.w->pnlTag->text(), start + QStringLiteral(" : ") + end);
+    QCOMPARE(s.w->pnlTag->textFormat(), Qt::PlainText); // "<B>" shows as text, not as markup
     QCOMPARE(s.status(), QStringLiteral("   Ready ..."));
+    e->Undo(); // the pair goes back in one step
+    QCOMPARE(docText(e), text);
     QVERIFY(e->Modified());
     QCOMPARE(s.w->LastStartTag, start);
     QCOMPARE(s.w->LastEndTag, end);

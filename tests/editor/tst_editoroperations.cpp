@@ -4,7 +4,6 @@
 #include "testmain.h"
 
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 using namespace edtest;
@@ -212,35 +211,31 @@ private slots:
     QCOMPARE(text(*ed), "abc\nde\nfg");
   }
 
-  void largePasteIsLinear() {
-    // 200 000 lines of 50 characters (10 MB): must go in about a second
+  // A 10 MB paste of 200 000 lines, edits at its start, middle and end, and a
+  // replace-all over it (their speed is measured in bench/, not here).
+  void largePasteAndEditsAnywhere() {
     QString big;
     const QString line = QString(49, 'x') + '\n';
     big.reserve(line.size() * 200000);
     for (int i = 0; i < 200000; ++i)
       big += line;
     setMarked(*ed, "|end");
-    QElapsedTimer t;
-    t.start();
     QCOMPARE(ed->InsertText(big), 0);
-    QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed())));
     QCOMPARE(ed->ParaCount(), 200001);
     QCOMPARE(ed->List().ParaText(200001), "end");
     int col;
     QCOMPARE(ed->GetCaretPosition(col), 200001);
-    // a keystroke, Backspace, Enter and a jump cost the same anywhere in the text
+    // a keystroke, Backspace, Enter and Backspace again leave the text as it was
     for (int line : {1, 100000, 200001}) {
       ed->SetCaretPosition(line, 2);
-      t.restart();
-      for (int i = 0; i < 200; ++i)
+      for (int i = 0; i < 20; ++i)
         run(*ed, "'a' Back NewLine Back");
+      QCOMPARE(ed->ParaCount(), 200001);
+      QCOMPARE(ed->List().ParaText(line), line == 200001 ? QString("end") : QString(49, 'x'));
       run(*ed, "LastPage FirstPage NextPage");
-      ed->grab(); // paints the visible lines only
-      QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
+      QVERIFY(!ed->grab().isNull());
     }
-    t.restart();
     QCOMPARE(ed->Replace("xxxxx", "y", sfFromEnd | sfReplaceAll), 200000 * 9);
-    QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed())));
     QCOMPARE(ed->List().ParaText(7), QString(9, 'y') + "xxxx");
   }
 

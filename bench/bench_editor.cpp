@@ -1,0 +1,255 @@
+// Editor control benchmarks: keystrokes, Backspace, Enter and page moves at
+// the start, middle and end of a 1-million-line document (with and without
+// word wrap), jumping to the last line with a repaint, and replace-all of
+// 100 000 matches in 50 MB against QTextDocument and QScintilla.
+#include "commandtable.h"
+#include "textfileeditor.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+QTemporaryDir *g_dir = nullptr;
+
+QString millionLines() {
+  const QString path = g_dir->path() + QStringLiteral("/million.html");
+  if (QFile::exists(path))
+    return path;
+  QByteArray line("<TR><TD>cell</TD><TD>another cell of text that runs past the wrap column, yes</TD></TR>\n");
+  QByteArray all;
+  all.reserve(line.size() * 1000000);
+  for (int i = 0; i < 1000000; ++i)
+    all += line;
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly))
+    std::abort();
+  f.write(all);
+  return path;
+}
+
+// 50 MB with 100 000 occurrences of "NEEDLE".
+QByteArray replaceInput() {
+  static QByteArray all;
+  if (all.isEmpty()) {
+    const QByteArray plain("<P>Plain text of a paragraph with nothing to find in it at all, none.</P>\n");
+    const QByteArray hit("<P>This line holds the NEEDLE word once, and that is all it has.</P>\n");
+    all.reserve(52 << 20);
+    int hits = 0;
+    while (all.size() < (50 << 20)) {
+      for (int i = 0; i < 6; ++i)
+        all += plain;
+      if (hits < 100000) {
+        all += hit;
+        ++hits;
+      }
+    }
+  }
+  return all;
+}
+
+struct Editor {
+  std::unique_ptr<TQvTextFileEditor> ed;
+  explicit Editor(bool wrap) : ed(std::make_unique<TQvTextFileEditor>()) {
+    ed->resize(800, 600);
+    ed->SetWordWrap(wrap);
+    ed->SetUndoBufferSize(8192);
+    ed->LoadFromFile(millionLines());
+    ed->show();
+  }
+};
+
+Editor &editor(bool wrap) {
+  static std::map<bool, std::unique_ptr<Editor>> eds;
+  auto &e = eds[wrap];
+  if (!e)
+    e = std::make_unique<Editor>(wrap);
+  return *e;
+}
+
+int lineFor(TQvTextFileEditor &ed, int where) {
+  return where == 0 ? 2 : where == 1 ? ed.LineCount() / 2 : ed.LineCount() - 2;
+}
+
+const char *whereName(int64_t w) { return w == 0 ? "start" : w == 1 ? "middle" : "end"; }
+
+// range(0): 0 start, 1 middle, 2 end; range(1): word wrap
+void BM_TypeAndBackspace(benchmark::State &st) {
+  auto &ed = *editor(st.range(1) != 0).ed;
+  ed.SetCaretPosition(lineFor(ed, int(st.range(0))), 5);
+  for (auto _ : st) {
+    ed.ExecuteCommand(ccChar, U'x');
+    ed.ExecuteCommand(ccBack);
+  }
+  st.SetLabel(std::string(whereName(st.range(0))) + (st.range(1) ? " wrap" : " nowrap"));
+}
+
+void BM_EnterAndBackspace(benchmark::State &st) {
+  auto &ed = *editor(st.range(1) != 0).ed;
+  ed.SetCaretPosition(lineFor(ed, int(st.range(0))), 5);
+  for (auto _ : st) {
+    ed.ExecuteCommand(ccNewLine);
+    ed.ExecuteCommand(ccBack);
+  }
+  st.SetLabel(std::string(whereName(st.range(0))) + (st.range(1) ? " wrap" : " nowrap"));
+}
+
+void BM_PageDownUp(benchmark::State &st) {
+  auto &ed = *editor(st.range(1) != 0).ed;
+  ed.SetCaretPosition(lineFor(ed, int(st.range(0))) - 200, 1);
+  for (auto _ : st) {
+    ed.ExecuteCommand(ccNextPage);
+    ed.ExecuteCommand(ccPrevPage);
+  }
+  st.SetLabel(std::string(whereName(st.range(0))) + (st.range(1) ? " wrap" : " nowrap"));
+}
+
+// ccLastPage from the top, then a full repaint of the view.
+void BM_LastPageAndPaint(benchmark::State &st) {
+  auto &ed = *editor(st.range(0) != 0).ed;
+  for (auto _ : st) {
+    st.PauseTiming();
+    ed.SetCaretPosition(1, 1);
+    st.ResumeTiming();
+    ed.ExecuteCommand(ccLastPage);
+    ed.viewport()->repaint();
+  }
+  st.SetLabel(st.range(0) ? "wrap" : "nowrap");
+}
+
+void BM_ReplaceAll_Ours(benchmark::State &st) {
+  const QString path = g_dir->path() + QStringLiteral("/replace.html");
+  {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+      std::abort();
+    f.write(replaceInput());
+  }
+  for (auto _ : st) {
+    st.PauseTiming();
+    TQvTextFileEditor ed;
+    ed.LoadFromFile(path);
+    st.ResumeTiming();
+    const int n = ed.Replace(QStringLiteral("NEEDLE"), QStringLiteral("pin"), sfPlain | sfFromEnd | sfReplaceAll |
+                                                                             sfMatchCase);
+    if (n != 100000)
+      st.SkipWithError("wrong count");
+  }
+}
+
+void BM_ReplaceAll_QTextDocument(benchmark::State &st) {
+  for (auto _ : st) {
+    st.PauseTiming();
+    QTextDocument doc;
+    doc.setPlainText(QString::fromUtf8(replaceInput()));
+    st.ResumeTiming();
+    int n = 0;
+    QTextCursor c(&doc);
+    c.beginEditBlock();
+    while (!(c = doc.find(QStringLiteral("NEEDLE"), c, QTextDocument::FindCaseSensitively)).isNull()) {
+      c.insertText(QStringLiteral("pin"));
+      ++n;
+    }
+    if (n != 100000)
+      st.SkipWithError("wrong count");
+  }
+}
+
+void BM_ReplaceAll_QScintilla(benchmark::State &st) {
+  for (auto _ : st) {
+    st.PauseTiming();
+    QsciScintilla s;
+    s.SendScintilla(QsciScintillaBase::SCI_SETCODEPAGE, 65001UL);
+    const QByteArray bytes = replaceInput();
+    s.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, (unsigned long)bytes.size(), bytes.constData());
+    s.SendScintilla(QsciScintillaBase::SCI_SETSEARCHFLAGS, (unsigned long)QsciScintillaBase::SCFIND_MATCHCASE);
+    st.ResumeTiming();
+    int n = 0;
+    long from = 0;
+    s.SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
+    for (;;) {
+      const long len = s.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+      s.SendScintilla(QsciScintillaBase::SCI_SETTARGETSTART, (unsigned long)from);
+      s.SendScintilla(QsciScintillaBase::SCI_SETTARGETEND, (unsigned long)len);
+      const long at = s.SendScintilla(QsciScintillaBase::SCI_SEARCHINTARGET, 6UL, "NEEDLE");
+      if (at < 0)
+        break;
+      s.SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, 3UL, "pin");
+      from = at + 3;
+      ++n;
+    }
+    s.SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
+    if (n != 100000)
+      st.SkipWithError("wrong count");
+  }
+}
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+  std::map<std::string, double> times;
+  void ReportRuns(const std::vector<Run> &runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run &r : runs)
+      times[r.benchmark_name()] = r.GetAdjustedRealTime();
+  }
+};
+
+double t(const RatioReporter &r, const std::string &name) {
+  auto it = r.times.find(name);
+  return it == r.times.end() ? 0 : it->second;
+}
+
+void printRatios(const RatioReporter &r) {
+  std::printf("\nCost at the middle / end relative to the start (1.00: the same)\n");
+  for (const char *bm : {"BM_TypeAndBackspace", "BM_EnterAndBackspace", "BM_PageDownUp"}) {
+    for (int wrap = 0; wrap < 2; ++wrap) {
+      const std::string w = "/" + std::to_string(wrap);
+      const double s = t(r, std::string(bm) + "/0" + w), m = t(r, std::string(bm) + "/1" + w),
+                   e = t(r, std::string(bm) + "/2" + w);
+      if (s > 0)
+        std::printf("  %-22s %-7s middle %.2f  end %.2f\n", bm + 3, wrap ? "wrap" : "nowrap", m / s, e / s);
+    }
+  }
+  const double ours = t(r, "BM_ReplaceAll_Ours"), qtd = t(r, "BM_ReplaceAll_QTextDocument"),
+               sci = t(r, "BM_ReplaceAll_QScintilla");
+  if (ours > 0 && qtd > 0)
+    std::printf("  replace-all 100000 in 50 MB: ours / QTextDocument %.3f\n", ours / qtd);
+  if (ours > 0 && sci > 0)
+    std::printf("  replace-all 100000 in 50 MB: ours / QScintilla    %.3f\n", ours / sci);
+}
+
+} // namespace
+
+BENCHMARK(BM_TypeAndBackspace)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EnterAndBackspace)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PageDownUp)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LastPageAndPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplaceAll_Ours)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplaceAll_QTextDocument)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplaceAll_QScintilla)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QTemporaryDir dir;
+  g_dir = &dir;
+  TQvBase::SetDefaultController(TQvBase::SharedController());
+  benchmark::Initialize(&argc, argv);
+  RatioReporter rep;
+  benchmark::RunSpecifiedBenchmarks(&rep);
+  printRatios(rep);
+  benchmark::Shutdown();
+  return 0;
+}
