@@ -359,6 +359,11 @@ void BM_Memory50MB_TParaList(benchmark::State &st) {
       std::abort();
     const pid_t pid = ::fork();
     if (pid == 0) {
+      // reset the peak to what is resident now
+      if (FILE *f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+      }
       const long before = statusKb("VmRSS");
       TQvTextFile t;
       t.LoadFromFile(in.path);

@@ -22,6 +22,7 @@ struct TParaList::Arena {
   size_t used = ChunkSize;
   std::vector<std::unique_ptr<TParaNode[]>> nodeChunks;
   TParaNode *freeNodes = nullptr;
+  std::vector<QByteArray> adopted; // file buffers that loaded paragraphs point into
 
   uint8_t *allocText(size_t n) {
     if (n > ChunkSize / 4) {
@@ -1333,8 +1334,9 @@ int TParaList::OverwriteChars(int p, int c, QStringView text) {
 // ---------------------------------------------------------------------------
 // Loading
 
-int TParaList::appendLoaded(TParaNode *n) {
-  wrapNode(n);
+int TParaList::appendLoaded(TParaNode *n, qint64 bytes) {
+  if (m_wordWrap)
+    wrapNode(n);
   TParaNode *last = m_last;
   n->prev = last->prev;
   n->next = last;
@@ -1346,14 +1348,19 @@ int TParaList::appendLoaded(TParaNode *n) {
   n->inList = true;
   ++m_paraCount;
   m_lineCount += n->lineCount;
-  m_textBytes += EncodedSize(n, 0, n->len);
+  m_textBytes += bytes;
   setCache(m_last, m_paraCount, m_lineCount - m_last->lineCount + 1);
   return 0;
 }
 
-int TParaList::AppendLoadedNarrow(const uint8_t *s, int n) {
+uint8_t *TParaList::AdoptLoadBuffer(QByteArray &&bytes) {
+  m_arena->adopted.push_back(std::move(bytes));
+  return reinterpret_cast<uint8_t *>(m_arena->adopted.back().data());
+}
+
+int TParaList::AppendLoadedNarrow(const uint8_t *s, int n, bool ascii, bool borrow) {
   qint64 bytes = n;
-  if (m_format.encoding == TTextFormat::Utf8)
+  if (!ascii && m_format.encoding == TTextFormat::Utf8)
     for (int i = 0; i < n; ++i)
       bytes += s[i] >> 7;
   if (int code = CheckLimits(m_paraCount, 1, bytes + m_format.breakLength()))
@@ -1361,16 +1368,23 @@ int TParaList::AppendLoadedNarrow(const uint8_t *s, int n) {
   if (n > m_paraLengthLimit)
     return qvErrParaTooLong;
   TParaNode *node = m_arena->allocNode();
-  setNodeNarrow(node, s, n, true);
-  return appendLoaded(node);
+  if (borrow && n > 0) {
+    node->data = const_cast<uint8_t *>(s);
+    node->len = n;
+    node->cap = n;
+  } else {
+    setNodeNarrow(node, s, n, true);
+  }
+  return appendLoaded(node, bytes);
 }
 
 int TParaList::AppendLoadedWide(const char32_t *s, int n) {
-  if (int code = CheckLimits(m_paraCount, 1, EncodedSize(s, n) + m_format.breakLength()))
+  const qint64 bytes = EncodedSize(s, n);
+  if (int code = CheckLimits(m_paraCount, 1, bytes + m_format.breakLength()))
     return code;
   if (n > m_paraLengthLimit)
     return qvErrParaTooLong;
   TParaNode *node = m_arena->allocNode();
   setNodeText(node, s, n);
-  return appendLoaded(node);
+  return appendLoaded(node, bytes);
 }

@@ -5,6 +5,7 @@
 #pragma once
 #include "qvexceptions.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -173,9 +174,14 @@ public:
   int OverwriteChars(int p, int c, QStringView text);
 
   // Appends a paragraph before the empty last one while loading: no undo,
-  // no Modified. Narrow text is code points 0..255, one per byte.
-  int AppendLoadedNarrow(const uint8_t *s, int n);
+  // no Modified. Narrow text is code points 0..255, one per byte; `ascii`
+  // says it holds none above 127. With `borrow` the paragraph keeps pointing
+  // at s, which must lie in a buffer handed over with AdoptLoadBuffer.
+  int AppendLoadedNarrow(const uint8_t *s, int n, bool ascii = false, bool borrow = false);
   int AppendLoadedWide(const char32_t *s, int n);
+  // Keeps the bytes read from a file alive as long as the list, so that
+  // paragraphs can use them in place; returns where they now are.
+  uint8_t *AdoptLoadBuffer(QByteArray &&bytes);
 
   // --- bookmarks 0..9 ---
   TBookmark Bookmark(int i) const { return (i >= 0 && i <= 9) ? m_bookmarks[i] : TBookmark{}; }
@@ -245,7 +251,7 @@ private:
   void ensureCapacity(TParaNode *n, int needed, bool wide);
   void setNodeText(TParaNode *n, const char32_t *s, int count);
   void setNodeNarrow(TParaNode *n, const uint8_t *s, int count, bool inArena);
-  int appendLoaded(TParaNode *n);
+  int appendLoaded(TParaNode *n, qint64 bytes);
 
   // Position cache.
   TParaNode *seekPara(int p);

@@ -106,7 +106,9 @@ class LineSink {
 public:
   LineSink(TParaList &list, bool trim) : m_list(list), m_trim(trim) {}
 
-  void narrow(const uint8_t *s, int n) {
+  // ascii: the bytes hold nothing above 127; borrow: they lie in the list's
+  // adopted buffer and may be used in place.
+  void narrow(const uint8_t *s, int n, bool ascii = false, bool borrow = false) {
     for (;;) {
       int take = n;
       const bool split = n > m_list.ParaLengthLimit();
@@ -123,7 +125,7 @@ public:
       if (m_trim)
         while (keep > 0 && (s[keep - 1] == ' ' || s[keep - 1] == '\t'))
           --keep;
-      if (int code = m_list.AppendLoadedNarrow(s, keep))
+      if (int code = m_list.AppendLoadedNarrow(s, keep, ascii, borrow))
         throwLoadError(code);
       if (!split)
         return;
@@ -350,9 +352,9 @@ QString TQvTextFile::BackupFileName(const QString &file, const QString &ext) {
   return file + QLatin1Char('.') + ext;
 }
 
-void TQvTextFile::DecodeInto(TParaList &list, const QByteArray &bytes, bool trim) {
-  const char *data = bytes.constData();
+void TQvTextFile::DecodeInto(TParaList &list, QByteArray bytes, bool trim) {
   qsizetype n = bytes.size();
+  const char *data = reinterpret_cast<const char *>(list.AdoptLoadBuffer(std::move(bytes)));
   TTextFormat fmt;
   if (n >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {
     fmt.bom = true;
@@ -370,15 +372,14 @@ void TQvTextFile::DecodeInto(TParaList &list, const QByteArray &bytes, bool trim
     u = reinterpret_cast<const uint8_t *>(data);
   }
   // the first line break found sets the style written back
-  for (qsizetype i = 0; i < n; ++i) {
-    if (data[i] == '\n') {
+  {
+    const char *nl = static_cast<const char *>(std::memchr(data, '\n', size_t(n)));
+    const qsizetype upTo = nl ? nl - data : n;
+    const char *cr = static_cast<const char *>(std::memchr(data, '\r', size_t(upTo)));
+    if (cr)
+      fmt.lineBreak = (cr + 1 < data + n && cr[1] == '\n') ? TTextFormat::CRLF : TTextFormat::CR;
+    else if (nl)
       fmt.lineBreak = TTextFormat::LF;
-      break;
-    }
-    if (data[i] == '\r') {
-      fmt.lineBreak = (i + 1 < n && data[i + 1] == '\n') ? TTextFormat::CRLF : TTextFormat::CR;
-      break;
-    }
   }
   fmt.finalBreak = n == 0 || data[n - 1] == '\n' || data[n - 1] == '\r';
   list.SetFormat(fmt);
@@ -386,13 +387,23 @@ void TQvTextFile::DecodeInto(TParaList &list, const QByteArray &bytes, bool trim
   LineSink sink(list, trim);
   std::u32string wide;
   qsizetype pos = 0;
+  // The next CR and LF are each found once and reused until passed, so both
+  // searches cost one pass over the text however short the lines are.
+  qsizetype nextCr = -1, nextLf = -1;
   while (pos < n) {
-    const char *nl = static_cast<const char *>(std::memchr(data + pos, '\n', size_t(n - pos)));
-    qsizetype lineEnd = nl ? nl - data : n;
-    qsizetype next = nl ? lineEnd + 1 : n;
-    if (const char *cr = static_cast<const char *>(std::memchr(data + pos, '\r', size_t(lineEnd - pos)))) {
-      const qsizetype c = cr - data;
-      next = (c + 1 == lineEnd && nl) ? lineEnd + 1 : c + 1;
+    if (nextLf < pos) {
+      const char *nl = static_cast<const char *>(std::memchr(data + pos, '\n', size_t(n - pos)));
+      nextLf = nl ? nl - data : n;
+    }
+    if (nextCr < pos) {
+      const char *cr = static_cast<const char *>(std::memchr(data + pos, '\r', size_t(n - pos)));
+      nextCr = cr ? cr - data : n;
+    }
+    qsizetype lineEnd = nextLf;
+    qsizetype next = nextLf < n ? nextLf + 1 : n;
+    if (nextCr < lineEnd) {
+      const qsizetype c = nextCr;
+      next = (c + 1 == lineEnd && lineEnd < n) ? lineEnd + 1 : c + 1;
       lineEnd = c;
     }
     const qsizetype len = lineEnd - pos;
@@ -400,7 +411,7 @@ void TQvTextFile::DecodeInto(TParaList &list, const QByteArray &bytes, bool trim
       throw EEditorError::fromCode(qvErrParaTooLong);
     const uint8_t *s = u + pos;
     if (ascii || isAscii(data + pos, len)) {
-      sink.narrow(s, int(len));
+      sink.narrow(s, int(len), true, true);
     } else if (fmt.encoding == TTextFormat::Utf8) {
       wide.clear();
       wide.reserve(size_t(len));
@@ -424,10 +435,18 @@ void TQvTextFile::DecodeInto(TParaList &list, const QByteArray &bytes, bool trim
       }
       sink.wide(wide.data(), int(wide.size()));
     } else {
-      wide.resize(size_t(len));
-      for (qsizetype i = 0; i < len; ++i)
-        wide[size_t(i)] = cp1252ToUnicode(s[i]);
-      sink.wide(wide.data(), int(len));
+      // Windows-1252 agrees with Latin-1 outside 0x80..0x9F
+      bool latin1 = true;
+      for (qsizetype i = 0; i < len && latin1; ++i)
+        latin1 = s[i] < 0x80 || s[i] >= 0xA0;
+      if (latin1) {
+        sink.narrow(s, int(len), false, true);
+      } else {
+        wide.resize(size_t(len));
+        for (qsizetype i = 0; i < len; ++i)
+          wide[size_t(i)] = cp1252ToUnicode(s[i]);
+        sink.wide(wide.data(), int(len));
+      }
     }
     pos = next;
   }
@@ -492,8 +511,7 @@ void TQvTextFile::LoadFromFile(const QString &name) {
     // wrapping once at the end is cheaper than wrapping every line twice
     const bool wrap = list->WordWrap();
     list->SetWordWrap(false);
-    DecodeInto(*list, bytes, m_trim);
-    bytes = QByteArray();
+    DecodeInto(*list, std::move(bytes), m_trim);
     list->SetWordWrap(wrap);
   } catch (...) {
     m_isOpen = false;

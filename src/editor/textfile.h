@@ -76,9 +76,10 @@ public:
   static QString BackupFileName(const QString &file, const QString &ext);
 
   // Fills an empty list from file bytes: detects the encoding and line-break
-  // style, splits lines, trims trailing blanks when asked. Raises
-  // EEditorError when a limit is exceeded.
-  static void DecodeInto(TParaList &list, const QByteArray &bytes, bool trimWhiteSpace);
+  // style, splits lines, trims trailing blanks when asked. The list keeps the
+  // bytes and uses them in place. Raises EEditorError when a limit is
+  // exceeded.
+  static void DecodeInto(TParaList &list, QByteArray bytes, bool trimWhiteSpace);
   // The bytes the list saves as. Raises EEncodingError naming `fileName`.
   static QByteArray Encode(TParaList &list, const QString &fileName = QString());
 
