@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -39,21 +40,19 @@ QString millionLines() {
   return path;
 }
 
-// 50 MB with 100 000 occurrences of "NEEDLE".
-QByteArray replaceInput() {
-  static QByteArray all;
+// `hits` blocks of six plain lines and one holding "NEEDLE": 100 000 hits
+// make about 50 MB.
+QByteArray replaceInput(int hits) {
+  static std::map<int, QByteArray> cache;
+  QByteArray &all = cache[hits];
   if (all.isEmpty()) {
     const QByteArray plain("<P>Plain text of a paragraph with nothing to find in it at all, none.</P>\n");
     const QByteArray hit("<P>This line holds the NEEDLE word once, and that is all it has.</P>\n");
-    all.reserve(52 << 20);
-    int hits = 0;
-    while (all.size() < (50 << 20)) {
+    all.reserve(qsizetype(hits) * (6 * plain.size() + hit.size()));
+    for (int h = 0; h < hits; ++h) {
       for (int i = 0; i < 6; ++i)
         all += plain;
-      if (hits < 100000) {
-        all += hit;
-        ++hits;
-      }
+      all += hit;
     }
   }
   return all;
@@ -107,7 +106,7 @@ void BM_EnterAndBackspace(benchmark::State &st) {
 
 void BM_PageDownUp(benchmark::State &st) {
   auto &ed = *editor(st.range(1) != 0).ed;
-  ed.SetCaretPosition(lineFor(ed, int(st.range(0))) - 200, 1);
+  ed.SetCaretPosition(std::max(1, lineFor(ed, int(st.range(0))) - 200), 1);
   for (auto _ : st) {
     ed.ExecuteCommand(ccNextPage);
     ed.ExecuteCommand(ccPrevPage);
@@ -123,18 +122,20 @@ void BM_LastPageAndPaint(benchmark::State &st) {
     ed.SetCaretPosition(1, 1);
     st.ResumeTiming();
     ed.ExecuteCommand(ccLastPage);
-    ed.viewport()->repaint();
+    benchmark::DoNotOptimize(ed.viewport()->grab()); // renders the visible lines
   }
   st.SetLabel(st.range(0) ? "wrap" : "nowrap");
 }
 
+// range(0): the number of matches (and so the size of the text)
 void BM_ReplaceAll_Ours(benchmark::State &st) {
-  const QString path = g_dir->path() + QStringLiteral("/replace.html");
+  const int hits = int(st.range(0));
+  const QString path = g_dir->path() + QStringLiteral("/replace%1.html").arg(hits);
   {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly))
       std::abort();
-    f.write(replaceInput());
+    f.write(replaceInput(hits));
   }
   for (auto _ : st) {
     st.PauseTiming();
@@ -143,7 +144,7 @@ void BM_ReplaceAll_Ours(benchmark::State &st) {
     st.ResumeTiming();
     const int n = ed.Replace(QStringLiteral("NEEDLE"), QStringLiteral("pin"), sfPlain | sfFromEnd | sfReplaceAll |
                                                                              sfMatchCase);
-    if (n != 100000)
+    if (n != st.range(0))
       st.SkipWithError("wrong count");
   }
 }
@@ -152,7 +153,7 @@ void BM_ReplaceAll_QTextDocument(benchmark::State &st) {
   for (auto _ : st) {
     st.PauseTiming();
     QTextDocument doc;
-    doc.setPlainText(QString::fromUtf8(replaceInput()));
+    doc.setPlainText(QString::fromUtf8(replaceInput(int(st.range(0)))));
     st.ResumeTiming();
     int n = 0;
     QTextCursor c(&doc);
@@ -161,7 +162,7 @@ void BM_ReplaceAll_QTextDocument(benchmark::State &st) {
       c.insertText(QStringLiteral("pin"));
       ++n;
     }
-    if (n != 100000)
+    if (n != st.range(0))
       st.SkipWithError("wrong count");
   }
 }
@@ -171,7 +172,7 @@ void BM_ReplaceAll_QScintilla(benchmark::State &st) {
     st.PauseTiming();
     QsciScintilla s;
     s.SendScintilla(QsciScintillaBase::SCI_SETCODEPAGE, 65001UL);
-    const QByteArray bytes = replaceInput();
+    const QByteArray bytes = replaceInput(int(st.range(0)));
     s.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, (unsigned long)bytes.size(), bytes.constData());
     s.SendScintilla(QsciScintillaBase::SCI_SETSEARCHFLAGS, (unsigned long)QsciScintillaBase::SCFIND_MATCHCASE);
     st.ResumeTiming();
@@ -190,7 +191,7 @@ void BM_ReplaceAll_QScintilla(benchmark::State &st) {
       ++n;
     }
     s.SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
-    if (n != 100000)
+    if (n != st.range(0))
       st.SkipWithError("wrong count");
   }
 }
@@ -221,12 +222,21 @@ void printRatios(const RatioReporter &r) {
         std::printf("  %-22s %-7s middle %.2f  end %.2f\n", bm + 3, wrap ? "wrap" : "nowrap", m / s, e / s);
     }
   }
-  const double ours = t(r, "BM_ReplaceAll_Ours"), qtd = t(r, "BM_ReplaceAll_QTextDocument"),
-               sci = t(r, "BM_ReplaceAll_QScintilla");
-  if (ours > 0 && qtd > 0)
-    std::printf("  replace-all 100000 in 50 MB: ours / QTextDocument %.3f\n", ours / qtd);
-  if (ours > 0 && sci > 0)
-    std::printf("  replace-all 100000 in 50 MB: ours / QScintilla    %.3f\n", ours / sci);
+  for (const char *hits : {"100000", "1000"}) {
+    const std::string h = std::string("/") + hits;
+    auto find = [&](const char *bm) {
+      for (const auto &[k, v] : r.times)
+        if (k.rfind(std::string(bm) + h, 0) == 0)
+          return v;
+      return 0.0;
+    };
+    const double ours = find("BM_ReplaceAll_Ours"), qtd = find("BM_ReplaceAll_QTextDocument"),
+                 sci = find("BM_ReplaceAll_QScintilla");
+    if (ours > 0 && qtd > 0)
+      std::printf("  replace-all of %s matches: ours / QTextDocument %.4f\n", hits, ours / qtd);
+    if (ours > 0 && sci > 0)
+      std::printf("  replace-all of %s matches: ours / QScintilla    %.4f\n", hits, ours / sci);
+  }
 }
 
 } // namespace
@@ -235,9 +245,11 @@ BENCHMARK(BM_TypeAndBackspace)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark
 BENCHMARK(BM_EnterAndBackspace)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PageDownUp)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LastPageAndPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReplaceAll_Ours)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReplaceAll_QTextDocument)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReplaceAll_QScintilla)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplaceAll_Ours)->Arg(100000)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplaceAll_QTextDocument)->Arg(100000)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+// QScintilla's replace loop slows down with the size of the text (1000 matches
+// in 0.5 MB take seconds here), so it runs at 1000 matches only.
+BENCHMARK(BM_ReplaceAll_QScintilla)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
