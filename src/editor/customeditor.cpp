@@ -18,20 +18,6 @@
 
 namespace {
 
-std::u32string toU32(QStringView s) {
-  std::u32string out;
-  out.reserve(size_t(s.size()));
-  for (qsizetype i = 0; i < s.size(); ++i) {
-    char32_t c = s[i].unicode();
-    if (QChar::isHighSurrogate(c) && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
-      c = QChar::surrogateToUcs4(s[i].unicode(), s[i + 1].unicode());
-      ++i;
-    }
-    out.push_back(c);
-  }
-  return out;
-}
-
 QString fromU32(const std::u32string &s) { return QString::fromUcs4(s.data(), qsizetype(s.size())); }
 
 bool isBlank(char32_t c) { return c == U' ' || c == U'\t'; }
@@ -341,7 +327,7 @@ int TQvCustomEditor::insertPieces(const QString &text) {
       continue;
     }
     if (!piece.isEmpty()) {
-      const std::u32string u = toU32(piece);
+      const std::u32string u = QvToCodePoints(piece);
       code = l.InsertChars(m_caret.para, m_caret.pos, u.data(), int(u.size()));
       if (code)
         return code;
@@ -831,8 +817,8 @@ int TQvCustomEditor::Replace(const QString &findText, const QString &replaceText
   const bool replaceAll = (options & sfReplaceAll) && !m_readOnly;
   const bool replaceOne = (options & sfReplaceOne) && !m_readOnly;
   const bool inSel = (options & sfInSelection) && HasSelection();
-  const std::u32string needle = toU32(findText);
-  const std::u32string repl = toU32(replaceText);
+  const std::u32string needle = QvToCodePoints(findText);
+  const std::u32string repl = QvToCodePoints(replaceText);
   const int m = int(needle.size());
   const int rn = int(repl.size());
   const Pos textEnd{l.ParaCount(), l.ParaLength(l.ParaCount()) + 1};
@@ -1469,7 +1455,7 @@ void TQvCustomEditor::keyPressEvent(QKeyEvent *e) {
   }
   const QString text = e->text();
   if (!ignoreChar && !text.isEmpty() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
-    const std::u32string u = toU32(text);
+    const std::u32string u = QvToCodePoints(text);
     bool typed = false;
     for (char32_t c : u)
       if (c >= 32 && c != 127) {
@@ -1486,7 +1472,7 @@ void TQvCustomEditor::keyPressEvent(QKeyEvent *e) {
 
 void TQvCustomEditor::inputMethodEvent(QInputMethodEvent *e) {
   if (m_file && !e->commitString().isEmpty()) {
-    for (char32_t c : toU32(e->commitString()))
+    for (char32_t c : QvToCodePoints(e->commitString()))
       if (c >= 32)
         ExecuteCommand(ccChar, c);
   }

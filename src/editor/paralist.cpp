@@ -94,7 +94,29 @@ const char32_t *upperTable() {
 
 inline char32_t upperOf(char32_t c) { return c < 256 ? upperTable()[c] : QChar::toUpper(c); }
 
-std::u32string toU32(QStringView s) {
+std::u32string upperCased(std::u32string s) {
+  for (auto &c : s)
+    c = upperOf(c);
+  return s;
+}
+
+// Whether `up` (already upper-cased unless caseSensitive) stands at i.
+inline bool matchesAt(const TParaNode &n, int i, const std::u32string &up, bool caseSensitive) {
+  const int m = int(up.size());
+  int k = 0;
+  if (caseSensitive) {
+    while (k < m && n.at(i + k) == up[size_t(k)])
+      ++k;
+  } else {
+    while (k < m && upperOf(n.at(i + k)) == up[size_t(k)])
+      ++k;
+  }
+  return k == m;
+}
+
+} // namespace
+
+std::u32string QvToCodePoints(QStringView s) {
   std::u32string out;
   out.reserve(s.size());
   for (qsizetype i = 0; i < s.size(); ++i) {
@@ -107,6 +129,8 @@ std::u32string toU32(QStringView s) {
   }
   return out;
 }
+
+namespace {
 
 thread_local std::vector<int32_t> t_starts;
 
@@ -166,22 +190,10 @@ int TParaNode::indexOf(const std::u32string &needle, int from, bool caseSensitiv
     }
     return -1;
   }
-  std::u32string up = needle;
-  if (!caseSensitive)
-    for (auto &c : up)
-      c = upperOf(c);
-  for (int i = from; i <= lastStart; ++i) {
-    int k = 0;
-    if (caseSensitive) {
-      while (k < m && at(i + k) == up[size_t(k)])
-        ++k;
-    } else {
-      while (k < m && upperOf(at(i + k)) == up[size_t(k)])
-        ++k;
-    }
-    if (k == m)
+  const std::u32string up = caseSensitive ? needle : upperCased(needle);
+  for (int i = from; i <= lastStart; ++i)
+    if (matchesAt(*this, i, up, caseSensitive))
       return i;
-  }
   return -1;
 }
 
@@ -191,22 +203,10 @@ int TParaNode::lastIndexOf(const std::u32string &needle, int from, bool caseSens
     from = len - m;
   if (m == 0)
     return from >= 0 ? from : -1;
-  std::u32string up = needle;
-  if (!caseSensitive)
-    for (auto &c : up)
-      c = upperOf(c);
-  for (int i = from; i >= 0; --i) {
-    int k = 0;
-    if (caseSensitive) {
-      while (k < m && at(i + k) == up[size_t(k)])
-        ++k;
-    } else {
-      while (k < m && upperOf(at(i + k)) == up[size_t(k)])
-        ++k;
-    }
-    if (k == m)
+  const std::u32string up = caseSensitive ? needle : upperCased(needle);
+  for (int i = from; i >= 0; --i)
+    if (matchesAt(*this, i, up, caseSensitive))
       return i;
-  }
   return -1;
 }
 
@@ -259,7 +259,7 @@ TParaNode *TParaList::NewNode(const char32_t *s, int n) {
 }
 
 TParaNode *TParaList::NewNode(QStringView s) {
-  const std::u32string u = toU32(s);
+  const std::u32string u = QvToCodePoints(s);
   return NewNode(u.data(), int(u.size()));
 }
 
@@ -1010,7 +1010,7 @@ void TParaList::rawUnlink(TParaNode *n, int p) {
 // Public changes
 
 int TParaList::InsertChars(int p, int c, QStringView text) {
-  const std::u32string u = toU32(text);
+  const std::u32string u = QvToCodePoints(text);
   return InsertChars(p, c, u.data(), int(u.size()));
 }
 
@@ -1040,7 +1040,7 @@ int TParaList::InsertChars(int p, int c, const char32_t *s, int n) {
 }
 
 int TParaList::InsertParaBefore(int p, QStringView text) {
-  const std::u32string u = toU32(text);
+  const std::u32string u = QvToCodePoints(text);
   if (p < 1)
     throw EInvalidLineOrPara();
   const int target = std::min(p, m_paraCount);
@@ -1061,7 +1061,7 @@ int TParaList::InsertParaBefore(int p, QStringView text) {
 }
 
 int TParaList::InsertParaAfter(int p, QStringView text) {
-  const std::u32string u = toU32(text);
+  const std::u32string u = QvToCodePoints(text);
   if (p < 1)
     throw EInvalidLineOrPara();
   const int target = std::min(p, m_paraCount);
@@ -1281,7 +1281,7 @@ int TParaList::DeleteRegion(int p1, int c1, int p2, int c2) {
 }
 
 int TParaList::OverwriteChars(int p, int c, QStringView text) {
-  const std::u32string u = toU32(text);
+  const std::u32string u = QvToCodePoints(text);
   const int n = int(u.size());
   if (n == 0)
     return 0;

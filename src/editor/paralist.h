@@ -12,10 +12,14 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class TParaList;
 class TUndoBuffer;
+
+// The code points of a string (a surrogate pair is one character).
+std::u32string QvToCodePoints(QStringView s);
 
 // How the text is stored on disk: encoding, byte order mark, line breaks.
 struct TTextFormat {
