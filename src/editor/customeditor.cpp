@@ -876,6 +876,36 @@ int TQvCustomEditor::Replace(const QString &findText, const QString &replaceText
   qv::BusyCursor busy(replaceAll);
   int p = start.para;
   TParaNode *n = l.Para(p);
+  // Replace-all collects the matches of a paragraph (offsets in its text as
+  // it was) and rebuilds the span they cover in one change, so a paragraph
+  // with many matches is rewritten once, not once per match.
+  std::vector<int> hits;
+  const auto flush = [&]() -> int {
+    if (hits.empty())
+      return 0;
+    std::sort(hits.begin(), hits.end());
+    TParaNode *node = l.Para(p);
+    const int first = hits.front(), spanEnd = hits.back() + m;
+    std::u32string span;
+    span.reserve(size_t(spanEnd - first) + hits.size() * size_t(std::max(rn - m, 0)));
+    int at = first;
+    for (int h : hits) {
+      for (; at < h; ++at)
+        span.push_back(node->at(at));
+      span.append(repl);
+      at = h + m;
+    }
+    // insert first: if a limit refuses the new text, nothing has changed
+    if (int code = l.InsertChars(p, spanEnd + 1, span.data(), int(span.size()))) {
+      ReportError(code);
+      return code;
+    }
+    l.DeleteChars(p, first + 1, spanEnd - first);
+    if (p == rangeEnd.para)
+      rangeEnd.pos += int(hits.size()) * (rn - m);
+    hits.clear();
+    return 0;
+  };
   if (!backward) {
     int from = start.pos - 1;
     while (n && p <= rangeEnd.para) {
@@ -884,7 +914,9 @@ int TQvCustomEditor::Replace(const QString &findText, const QString &replaceText
       from = std::max(from, lo);
       int idx = n->indexOf(needle, from, matchCase);
       if (idx < 0 || idx + m > limit) {
-        n = n->next;
+        if (int code = flush())
+          return code;
+        n = l.Para(p)->next;
         ++p;
         from = 0;
         continue;
@@ -898,20 +930,12 @@ int TQvCustomEditor::Replace(const QString &findText, const QString &replaceText
         m_caret = Pos{p, idx + m + 1};
         return count ? count : 0;
       }
-      if (int code = l.DeleteChars(p, idx + 1, m)) {
-        ReportError(code);
-        return code;
-      }
-      if (int code = l.InsertChars(p, idx + 1, repl.data(), rn)) {
-        ReportError(code);
-        return code;
-      }
-      n = l.Para(p);
-      if (p == rangeEnd.para)
-        rangeEnd.pos += rn - m;
+      hits.push_back(idx);
       ++count;
-      from = idx + rn;
+      from = idx + m;
     }
+    if (int code = flush())
+      return code;
   } else {
     int from = start.pos - 1 - m;
     while (n && p >= rangeStart.para) {
@@ -920,7 +944,9 @@ int TQvCustomEditor::Replace(const QString &findText, const QString &replaceText
       from = std::min(from, hiEnd - m);
       int idx = from < 0 ? -1 : n->lastIndexOf(needle, from, matchCase);
       if (idx < 0 || idx < lo) {
-        n = n->prev;
+        if (int code = flush())
+          return code;
+        n = l.Para(p)->prev;
         --p;
         from = n ? n->len - m : -1;
         continue;
@@ -934,20 +960,12 @@ int TQvCustomEditor::Replace(const QString &findText, const QString &replaceText
         m_caret = Pos{p, idx + 1};
         return count ? count : 0;
       }
-      if (int code = l.DeleteChars(p, idx + 1, m)) {
-        ReportError(code);
-        return code;
-      }
-      if (int code = l.InsertChars(p, idx + 1, repl.data(), rn)) {
-        ReportError(code);
-        return code;
-      }
-      n = l.Para(p);
-      if (p == rangeEnd.para)
-        rangeEnd.pos += rn - m;
+      hits.push_back(idx);
       ++count;
       from = idx - m;
     }
+    if (int code = flush())
+      return code;
   }
   if (replaceAll && count > 0) {
     if (inSel) {

@@ -157,6 +157,8 @@ private slots:
     QTest::newRow("all in selection") << "x ^x x| x" << "x" << "yy" << int(sfInSelection | sfReplaceAll) << 2 << "x ^yy yy| x";
     QTest::newRow("all whole word") << "|a ab a" << "a" << "b" << int(sfFromEnd | sfReplaceAll | sfWholeWord) << 2 << "|b ab b";
     QTest::newRow("all with growing replacement") << "|aa" << "a" << "aa" << int(sfFromEnd | sfReplaceAll) << 2 << "|aaaa";
+    QTest::newRow("all removed, many in a line") << "|xaxxbx\nxx" << "x" << "" << int(sfFromEnd | sfReplaceAll) << 6 << "|ab\n";
+    QTest::newRow("all, matches do not overlap") << "|aaaaa" << "aa" << "b" << int(sfFromEnd | sfReplaceAll) << 2 << "|bba";
     QTest::newRow("one selects first") << "|x x" << "x" << "y" << int(sfFromEnd | sfReplaceOne) << 0 << "^x| x";
     QTest::newRow("one replaces selected match") << "^x| x" << "x" << "y" << int(sfReplaceOne) << 1 << "y ^x|";
     QTest::newRow("one with only a prefix selected") << "^" + QString(255, 'a') + "|b" << QString(255, 'a') + "b" << "z" << int(sfReplaceOne) << -1 << "^" + QString(255, 'a') + "|b";
