@@ -503,30 +503,25 @@ void TParaList::SetUndoBufferSize(int size) {
   m_undo = std::make_unique<TUndoBuffer>(this, std::clamp(size, 0, 65535));
 }
 
+namespace {
+// Sets a flag for its lifetime (restoring the old value), so an exception in
+// the middle of a replay or a compound change cannot leave it set.
+struct FlagScope {
+  bool &flag;
+  bool old;
+  FlagScope(bool &f, bool value) : flag(f), old(f) { flag = value; }
+  ~FlagScope() { flag = old; }
+};
+} // namespace
+
 bool TParaList::Undo(int &caretPara, int &caretPos) {
-  m_replaying = true;
-  bool done = false;
-  try {
-    done = m_undo->UndoGroup(caretPara, caretPos);
-  } catch (...) {
-    m_replaying = false;
-    throw;
-  }
-  m_replaying = false;
-  return done;
+  FlagScope replay(m_replaying, true);
+  return m_undo->UndoGroup(caretPara, caretPos);
 }
 
 bool TParaList::Redo(int &caretPara, int &caretPos) {
-  m_replaying = true;
-  bool done = false;
-  try {
-    done = m_undo->RedoGroup(caretPara, caretPos);
-  } catch (...) {
-    m_replaying = false;
-    throw;
-  }
-  m_replaying = false;
-  return done;
+  FlagScope replay(m_replaying, true);
+  return m_undo->RedoGroup(caretPara, caretPos);
 }
 
 // ---------------------------------------------------------------------------
@@ -1249,16 +1244,10 @@ int TParaList::DeleteRegion(int p1, int c1, int p2, int c2) {
     if (qint64(keep1) + keep2 > m_paraLengthLimit)
       return qvErrJoinTooLong;
   }
-  const bool notify = m_notify;
   int code = 0;
   {
     TUndoGroup group(*this);
-    m_notify = false; // views hear once, at the end; bookmarks still follow
-    struct Restore {
-      TParaList *l;
-      bool v;
-      ~Restore() { l->m_notify = v; }
-    } restore{this, notify};
+    FlagScope quiet(m_notify, false); // views hear once, at the end; bookmarks still follow
     if (c1 == 1 && c2 == 1) {
       for (int i = p1; i < p2; ++i)
         RemovePara(p1);
@@ -1269,12 +1258,9 @@ int TParaList::DeleteRegion(int p1, int c1, int p2, int c2) {
       DeleteChars(p2, 1, c2 - 1);
       for (int i = p1 + 1; i < p2; ++i)
         RemovePara(p1 + 1);
-      m_notify = notify;
       code = JoinPara(p1, c1);
-      m_notify = false;
     }
   }
-  m_notify = notify;
   structureChanged(firstLine);
   notifyViews();
   return code;
