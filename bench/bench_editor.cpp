@@ -139,11 +139,14 @@ void BM_ReplaceAll_Ours(benchmark::State &st) {
   }
   for (auto _ : st) {
     st.PauseTiming();
-    TQvTextFileEditor ed;
-    ed.LoadFromFile(path);
+    auto ed = std::make_unique<TQvTextFileEditor>();
+    ed->LoadFromFile(path);
     st.ResumeTiming();
-    const int n = ed.Replace(QStringLiteral("NEEDLE"), QStringLiteral("pin"), sfPlain | sfFromEnd | sfReplaceAll |
-                                                                             sfMatchCase);
+    const int n = ed->Replace(QStringLiteral("NEEDLE"), QStringLiteral("pin"),
+                              sfPlain | sfFromEnd | sfReplaceAll | sfMatchCase);
+    st.PauseTiming();
+    ed.reset();
+    st.ResumeTiming();
     if (n != st.range(0))
       st.SkipWithError("wrong count");
   }
@@ -241,16 +244,16 @@ void printRatios(const RatioReporter &r) {
 
 } // namespace
 
-BENCHMARK(BM_TypeAndBackspace)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EnterAndBackspace)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PageDownUp)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LastPageAndPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplaceAll_Ours)->Arg(100000)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplaceAll_QTextDocument)->Arg(100000)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 // QScintilla's replace loop slows down with the size of the text (1000 matches
 // in 0.5 MB take seconds here), so it runs at 1000 matches only.
 BENCHMARK(BM_ReplaceAll_QScintilla)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+BENCHMARK(BM_TypeAndBackspace)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EnterAndBackspace)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PageDownUp)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LastPageAndPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -349,34 +349,30 @@ long statusKb(const char *field) {
   return 0;
 }
 
-// Peak memory of loading the 50 MB file, measured in a child process so that
-// nothing else this run allocated counts.
+// Peak memory of loading the 50 MB file, measured in a fresh process (this
+// one has memory of earlier runs to reuse): the program runs itself with
+// --load-memory FILE, which loads the file and prints peak / file size.
+double loadMemoryRatio(const QString &path) {
+  const long before = statusKb("VmRSS");
+  {
+    TQvTextFile t;
+    t.LoadFromFile(path);
+  }
+  const long peak = statusKb("VmHWM");
+  return double(peak - before) * 1024.0 / double(QFileInfo(path).size());
+}
+
 void BM_Memory50MB_TParaList(benchmark::State &st) {
   const Input in = inputFor(1);
   for (auto _ : st) {
-    int fds[2];
-    if (::pipe(fds) != 0)
-      std::abort();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      // reset the peak to what is resident now
-      if (FILE *f = std::fopen("/proc/self/clear_refs", "w")) {
-        std::fputs("5", f);
-        std::fclose(f);
-      }
-      const long before = statusKb("VmRSS");
-      TQvTextFile t;
-      t.LoadFromFile(in.path);
-      const long peak = statusKb("VmHWM");
-      const double ratio = double(peak - before) * 1024.0 / double(in.size);
-      (void)!::write(fds[1], &ratio, sizeof ratio);
-      ::_exit(0);
-    }
+    const std::string cmd = "/proc/" + std::to_string(::getpid()) + "/exe --load-memory '" +
+                            in.path.toStdString() + "'";
     double ratio = 0;
-    (void)!::read(fds[0], &ratio, sizeof ratio);
-    ::waitpid(pid, nullptr, 0);
-    ::close(fds[0]);
-    ::close(fds[1]);
+    if (FILE *p = ::popen(cmd.c_str(), "r")) {
+      if (std::fscanf(p, "%lf", &ratio) != 1)
+        ratio = 0;
+      ::pclose(p);
+    }
     st.counters["peak_over_file"] = ratio;
   }
 }
@@ -445,7 +441,9 @@ BENCHMARK(BM_Load_QScintilla) INPUTS;
 BENCHMARK(BM_Wrap80_TParaList) INPUTS;
 BENCHMARK(BM_Wrap80_QTextDocument)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Search_TParaList) INPUTS;
-BENCHMARK(BM_Search_QTextDocument) INPUTS->Iterations(2);
+// QTextDocument's find slows down with the length of the block it searches:
+// on the 5 MB single line one pass took minutes, so that input is left out.
+BENCHMARK(BM_Search_QTextDocument)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Search_QScintilla) INPUTS;
 BENCHMARK(BM_Save_TParaList) INPUTS;
 BENCHMARK(BM_Save_QTextDocument) INPUTS->Iterations(2);
@@ -455,6 +453,10 @@ BENCHMARK(BM_Keystroke_QTextDocument)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::k
 BENCHMARK(BM_Memory50MB_TParaList)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
+  if (argc == 3 && std::string(argv[1]) == "--load-memory") {
+    std::printf("%f\n", loadMemoryRatio(QString::fromLocal8Bit(argv[2])));
+    return 0;
+  }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);

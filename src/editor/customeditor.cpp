@@ -1350,6 +1350,8 @@ void TQvCustomEditor::paintEvent(QPaintEvent *) {
     const QString text = l.ExpandedLineText(line);
     extent = std::max<int>(extent, int(text.size()));
     const int y = (line - m_topLine) * m_lineHeight;
+    if (OnDrawLine && OnDrawLine(painter, line, QRect(x0, y, area.width() - x0, m_lineHeight)))
+      continue;
     // selected display columns of this line
     int selFrom = -1, selTo = -1;
     if (showSel && para >= s.para && para <= e.para) {

@@ -9,6 +9,9 @@
 
 #include <functional>
 
+class QPainter;
+class QRect;
+
 class TQvBase : public QAbstractScrollArea {
   Q_OBJECT
 public:
@@ -53,6 +56,9 @@ public:
   std::function<void(int topLine)> OnTopLineChanged;
   // A command code of 256 or more reached the control.
   std::function<void(int code)> OnUserCommand;
+  // Lets the owner draw a display line itself (rect: the line's row in the
+  // viewport); returning true skips the control's own drawing of that line.
+  std::function<bool(QPainter &painter, int line, const QRect &rect)> OnDrawLine;
 
 protected:
   // Reports a non-zero code through OnError or raises EEditorError.

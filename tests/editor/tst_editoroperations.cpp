@@ -4,6 +4,7 @@
 #include "testmain.h"
 
 #include <QClipboard>
+#include <QImage>
 #include <QTemporaryDir>
 
 using namespace edtest;
@@ -239,6 +240,47 @@ private slots:
     }
     QCOMPARE(ed->Replace("xxxxx", "y", sfFromEnd | sfReplaceAll), 200000 * 9);
     QCOMPARE(ed->List().ParaText(7), QString(9, 'y') + "xxxx");
+  }
+
+  // Painting asks for exactly the lines in view, and an owner that draws a
+  // line itself replaces the control's drawing of it.
+  void paintingTouchesOnlyVisibleLines() {
+    QStringList lines;
+    for (int i = 1; i <= 5000; ++i)
+      lines << QStringLiteral("line %1").arg(i);
+    QCOMPARE(ed->InsertText(lines.join(QLatin1Char('\n'))), 0);
+    ed->SetCaretPosition(2500, 1);
+    QList<int> drawn;
+    ed->OnDrawLine = [&](QPainter &, int line, const QRect &) {
+      drawn << line;
+      return line == ed->TopLine();
+    };
+    const QImage shot = ed->viewport()->grab().toImage();
+    QVERIFY(!drawn.isEmpty());
+    QCOMPARE(drawn.first(), ed->TopLine());
+    QVERIFY(drawn.size() <= ed->RowsInView() + 1);
+    QVERIFY(drawn.contains(2500));
+    for (int i = 1; i < drawn.size(); ++i)
+      QCOMPARE(drawn[i], drawn[i - 1] + 1);
+    // the first row was left to the owner, who drew nothing: it stays blank
+    const int rowHeight = shot.height() / std::max(1, ed->RowsInView());
+    const QRgb blank = shot.pixel(shot.width() - 1, 1);
+    bool firstRowBlank = true;
+    for (int y = 0; y < rowHeight && firstRowBlank; ++y)
+      for (int x = ed->LeftMargin(); x < shot.width(); ++x)
+        if (shot.pixel(x, y) != blank) {
+          firstRowBlank = false;
+          break;
+        }
+    QVERIFY(firstRowBlank);
+    bool laterRowDrawn = false;
+    for (int y = rowHeight; y < 2 * rowHeight && !laterRowDrawn; ++y)
+      for (int x = ed->LeftMargin(); x < shot.width(); ++x)
+        if (shot.pixel(x, y) != blank) {
+          laterRowDrawn = true;
+          break;
+        }
+    QVERIFY(laterRowDrawn);
   }
 
   void bookmarks() {
