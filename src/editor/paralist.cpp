@@ -1349,8 +1349,12 @@ int TParaList::AppendLoadedNarrow(const uint8_t *s, int n, bool ascii, bool borr
   if (!ascii && m_format.encoding == TTextFormat::Utf8)
     for (int i = 0; i < n; ++i)
       bytes += s[i] >> 7;
-  if (int code = CheckLimits(m_paraCount, 1, bytes + m_format.breakLength()))
-    return code;
+  // Without limits set only the sizes that fit the counters matter; this is
+  // the path of every line of a file being loaded.
+  if (m_paraLimit != MaxLimit || m_byteLimit < MaxLimit || m_paraCount == MaxLimit ||
+      m_textBytes + bytes > MaxLimit / 2)
+    if (int code = CheckLimits(m_paraCount, 1, bytes + m_format.breakLength()))
+      return code;
   if (n > m_paraLengthLimit)
     return qvErrParaTooLong;
   TParaNode *node = m_arena->allocNode();
