@@ -1034,43 +1034,28 @@ int TParaList::InsertChars(int p, int c, const char32_t *s, int n) {
   return 0;
 }
 
-int TParaList::InsertParaBefore(int p, QStringView text) {
-  const std::u32string u = QvToCodePoints(text);
-  if (p < 1)
-    throw EInvalidLineOrPara();
-  const int target = std::min(p, m_paraCount);
-  if (int code = CheckLimits(target, 1, EncodedSize(u.data(), int(u.size())) + m_format.breakLength()))
-    return code;
-  if (qint64(u.size()) > m_paraLengthLimit)
-    return qvErrParaTooLong;
-  try {
-    TParaNode *n = NewNode(u.data(), int(u.size()));
-    const bool mod = m_modified;
-    rawLinkBefore(seekPara(target), n, target);
-    if (!m_replaying)
-      m_undo->RecordPara(ukInsertBefore, mod, target, n);
-  } catch (const std::bad_alloc &) {
-    return qvErrNoMemory;
-  }
-  return 0;
-}
+int TParaList::InsertParaBefore(int p, QStringView text) { return insertPara(p, false, text); }
 
-int TParaList::InsertParaAfter(int p, QStringView text) {
+int TParaList::InsertParaAfter(int p, QStringView text) { return insertPara(p, true, text); }
+
+// A new paragraph before or after paragraph p, recorded as kind 2 or 3.
+int TParaList::insertPara(int p, bool after, QStringView text) {
   const std::u32string u = QvToCodePoints(text);
   if (p < 1)
     throw EInvalidLineOrPara();
   const int target = std::min(p, m_paraCount);
-  if (int code = CheckLimits(target + 1, 1, EncodedSize(u.data(), int(u.size())) + m_format.breakLength()))
+  const int newNumber = after ? target + 1 : target;
+  if (int code = CheckLimits(newNumber, 1, EncodedSize(u.data(), int(u.size())) + m_format.breakLength()))
     return code;
   if (qint64(u.size()) > m_paraLengthLimit)
     return qvErrParaTooLong;
   try {
     TParaNode *n = NewNode(u.data(), int(u.size()));
     const bool mod = m_modified;
-    TParaNode *before = seekPara(target)->next;
-    rawLinkBefore(before, n, target + 1);
+    TParaNode *at = seekPara(target);
+    rawLinkBefore(after ? at->next : at, n, newNumber);
     if (!m_replaying)
-      m_undo->RecordPara(ukInsertAfter, mod, target, n);
+      m_undo->RecordPara(after ? ukInsertAfter : ukInsertBefore, mod, target, n);
   } catch (const std::bad_alloc &) {
     return qvErrNoMemory;
   }

@@ -256,6 +256,7 @@ private:
   void setNodeText(TParaNode *n, const char32_t *s, int count);
   void setNodeNarrow(TParaNode *n, const uint8_t *s, int count, bool inArena);
   int appendLoaded(TParaNode *n, qint64 bytes);
+  int insertPara(int p, bool after, QStringView text);
 
   // Position cache.
   TParaNode *seekPara(int p);

@@ -3,6 +3,7 @@
 #pragma once
 #include "directories.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -22,3 +23,10 @@ inline QByteArray fileBytes(const QString &path) {
 }
 
 inline void removeCfg(const QString &name) { QFile::remove(cfgPath(name)); }
+
+// Empties the settings directory (each test starts without settings files).
+inline void clearConfigDir() {
+  const QStringList all = QDir(qv::configDir()).entryList(QDir::Files);
+  for (const QString &f : all)
+    QFile::remove(cfgPath(f));
+}

@@ -26,11 +26,7 @@ QString placement(const QList<int> &v) {
 class TestBag : public QObject {
   Q_OBJECT
 private slots:
-  void init() {
-    const QStringList all = QDir(qv::configDir()).entryList(QDir::Files);
-    for (const QString &f : all)
-      QFile::remove(cfgPath(f));
-  }
+  void init() { clearConfigDir(); }
 
   void errorMessages_data() {
     QTest::addColumn<QString>("file");

@@ -34,11 +34,7 @@ const char *kRegFile = "Quorvane Software - Quorvane HTML Editor Version 2.ini";
 class TestQvRegistry : public QObject {
   Q_OBJECT
 private slots:
-  void init() {
-    const QStringList all = QDir(qv::configDir()).entryList(QDir::Files);
-    for (const QString &f : all)
-      QFile::remove(cfgPath(f));
-  }
+  void init() { clearConfigDir(); }
 
   void storeOpensOnlyWithAllNames_data() {
     QTest::addColumn<QString>("app");
