@@ -1,11 +1,24 @@
 # Quorvane: the two commands a user needs.
 #   make run   - install what is missing, build, start the editor
 #   make test  - install what is missing, build, run every test
-BUILD_DIR ?= build
+# make test SANITIZE=address,undefined builds in its own folder with those
+# sanitizers and runs the same tests there.
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= 2
+SANITIZE ?=
+FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test bench clean
+ifeq ($(SANITIZE),)
+BUILD_DIR ?= build
+CMAKE_EXTRA :=
+else
+BUILD_DIR ?= build-sanitize
+CMAKE_EXTRA := -DQV_SANITIZE=$(SANITIZE)
+export ASAN_OPTIONS ?= detect_leaks=0:abort_on_error=1
+export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
+endif
+
+.PHONY: all deps configure build run test bench fuzz clean
 
 all: build
 
@@ -14,14 +27,14 @@ deps:
 
 configure: deps
 	@if [ ! -f $(BUILD_DIR)/build.ninja ]; then \
-	  cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE); \
+	  cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_EXTRA); \
 	fi
 
 build: configure
 	cmake --build $(BUILD_DIR) -j$(JOBS)
 
 run: build
-	./$(BUILD_DIR)/src/app/quorvane $(ARGS)
+	./$(BUILD_DIR)/src/quorvane $(ARGS)
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
@@ -31,4 +44,4 @@ bench: build
 	QT_QPA_PLATFORM=offscreen ./$(BUILD_DIR)/bench/bench_editor $(BENCH_ARGS)
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf build build-sanitize

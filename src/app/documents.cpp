@@ -6,7 +6,7 @@
 #include "mdimain.h"
 #include "modal.h"
 #include "prompter.h"
-#include "qvregistry.h"
+#include "registry.h"
 #include "searchdialogs.h"
 #include "textfileeditor.h"
 #include "urlgrab.h"
@@ -124,7 +124,7 @@ TfHTML *TmdiMain::OpenDocument(const QString &path) {
     // A window whose file failed to load never exists, so it can never save
     // its empty text over the file.
     delete doc;
-    const QString why = QString::fromLocal8Bit(e.what());
+    const QString why = qv::errorMessage(e);
     qv::prompter().error(this, QStringLiteral("Open Document"),
                          QStringLiteral("Unable to open ") + path + QStringLiteral(".\n\n") + why);
     StatusMessage(QStringLiteral("Unable to open ") + path);
@@ -162,7 +162,7 @@ bool TmdiMain::SaveDocument(TfHTML *doc, const QString &path) {
   try {
     doc->txtHTML->SaveToFile(path);
   } catch (const std::exception &e) {
-    const QString why = QString::fromLocal8Bit(e.what());
+    const QString why = qv::errorMessage(e);
     qv::prompter().error(this, QStringLiteral("Save Document"),
                          QStringLiteral("Unable to save ") + path + QStringLiteral(".\n\n") + why);
     StatusMessage(QStringLiteral("Unable to save ") + path);
@@ -575,7 +575,7 @@ void TmdiMain::FilePrint() {
     const QStringList lines = PrintLines(doc->txtHTML, printer.printRange() == QAbstractPrintDialog::Selection);
     QPainter painter;
     if (!painter.begin(&printer))
-      throw std::runtime_error("Unable to start the print job");
+      throw EQvError(QStringLiteral("Unable to start the print job"));
     QFont font = doc->txtHTML->FixedFont();
     painter.setFont(QFont(font, painter.device()));
     const QFontMetrics fm = painter.fontMetrics();

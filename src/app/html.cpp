@@ -3,7 +3,7 @@
 #include "bag.h"
 #include "controller.h"
 #include "mdimain.h"
-#include "qvregistry.h"
+#include "registry.h"
 #include "textfileeditor.h"
 
 #include <QAbstractItemView>
@@ -193,7 +193,7 @@ void TfHTML::FormClose() {
       Prefs->SetFontItem(QStringLiteral("Edit_Font"), txtHTML->FixedFont(), Qt::black);
       Prefs->SaveToIni();
     } catch (const std::exception &e) {
-      m_main->StatusMessage(QString::fromLocal8Bit(e.what()));
+      m_main->StatusMessage(qv::errorMessage(e));
     }
   }
   m_main->RemovefromTabs(Caption());

@@ -4,7 +4,7 @@
 #include "mdimain.h"
 
 #include "clock.h"
-#include "qvregistry.h"
+#include "registry.h"
 #include "textfileeditor.h"
 
 #include <QLabel>

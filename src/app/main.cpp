@@ -2,7 +2,7 @@
 #include "busycursor.h"
 #include "directories.h"
 #include "mdimain.h"
-#include "qvapplication.h"
+#include "application.h"
 
 #include <QFileInfo>
 

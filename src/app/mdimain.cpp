@@ -1,12 +1,13 @@
 #include "mdimain.h"
 
 #include "aboutbox.h"
+#include "application.h"
 #include "directories.h"
 #include "helpviewer.h"
 #include "html.h"
 #include "modal.h"
 #include "prompter.h"
-#include "qvregistry.h"
+#include "registry.h"
 #include "searchdialogs.h"
 #include "textfileeditor.h"
 #include "urlgrab.h"
@@ -63,6 +64,7 @@ TmdiMain *TmdiMain::instance() { return g_main; }
 
 TmdiMain::TmdiMain(QWidget *parent) : QMainWindow(parent) {
   g_main = this;
+  TQvApplication::SetErrorHandler([this](const QString &message) { AppException(message); });
   setObjectName(QStringLiteral("mdiMain"));
   setWindowTitle(QStringLiteral("Quorvane Pro HTML Editor"));
 
@@ -130,8 +132,10 @@ TmdiMain::~TmdiMain() {
   disconnect(mdiArea, nullptr, this, nullptr);
   disconnect(TabSet1, nullptr, this, nullptr);
   Timer1->stop();
-  if (g_main == this)
+  if (g_main == this) {
     g_main = nullptr;
+    TQvApplication::SetErrorHandler({});
+  }
 }
 
 void TmdiMain::FormCreate() {
@@ -677,7 +681,7 @@ void TmdiMain::GetCommandLine() {
   if (QFileInfo::exists(objects))
     return;
   if (!QDir().mkpath(objects))
-    throw std::runtime_error("Unable to create the Objects directory");
+    throw EQvError(QStringLiteral("Unable to create the Objects directory ") + objects);
   const QString para = QStringLiteral("\n\n");
   const QString text = QStringLiteral("Quorvane now allows you to save ") +
                        QStringLiteral("commonly used text into an Object Repository.") + para +

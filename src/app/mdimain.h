@@ -2,6 +2,7 @@
 // bar and the workspace holding the document windows, together with the
 // routines every other window uses to reach the active document.
 #pragma once
+#include "error.h"
 #include "helpviewer.h"
 #include "tagcatalogue.h"
 
@@ -202,6 +203,6 @@ template <typename F> void TmdiMain::Guarded(F &&f) {
   try {
     f();
   } catch (const std::exception &e) {
-    AppException(QString::fromLocal8Bit(e.what()));
+    AppException(qv::errorMessage(e));
   }
 }

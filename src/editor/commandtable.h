@@ -2,7 +2,7 @@
 // translates key presses into editor command codes through its active tables.
 #pragma once
 #include "keymap.h"
-#include "qvexceptions.h"
+#include "editorerrors.h"
 
 #include <QList>
 #include <QPair>

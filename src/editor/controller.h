@@ -2,7 +2,7 @@
 // processor every editor on that form translates its keys with.
 #pragma once
 #include "commandtable.h"
-#include "qvexceptions.h"
+#include "editorerrors.h"
 
 #include <QObject>
 #include <QPointer>

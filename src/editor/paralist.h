@@ -3,7 +3,7 @@
 // (paragraph, position), both counted from 1, position 1 being before the
 // first character. Characters are Unicode code points; a TAB is one column.
 #pragma once
-#include "qvexceptions.h"
+#include "editorerrors.h"
 
 #include <QByteArray>
 #include <QString>

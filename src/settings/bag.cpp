@@ -1,7 +1,7 @@
 #include "bag.h"
 
 #include "inifile.h"
-#include "qvregistry.h"
+#include "registry.h"
 
 #include <QGuiApplication>
 #include <QPalette>

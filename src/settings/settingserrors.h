@@ -1,17 +1,11 @@
 // Exceptions of the settings subsystem. Every one carries a message;
 // ESettingsError is the common base so callers can catch them in one place.
 #pragma once
-#include <QString>
-#include <stdexcept>
+#include "error.h"
 
-class ESettingsError : public std::runtime_error {
+class ESettingsError : public EQvError {
 public:
-  explicit ESettingsError(const QString &message)
-      : std::runtime_error(message.toStdString()), m_message(message) {}
-  const QString &message() const noexcept { return m_message; }
-
-private:
-  QString m_message;
+  using EQvError::EQvError;
 };
 
 // A stored text that should be a decimal integer is not one. The message is

@@ -5,7 +5,7 @@
 #include "html.h"
 #include "mdimain.h"
 #include "modal.h"
-#include "qvregistry.h"
+#include "registry.h"
 #include "scriptedprompter.h"
 #include "textfileeditor.h"
 

@@ -3,7 +3,7 @@
 // directory, the Objects folder, Exit writing the settings, and errors.
 #include "shellfixture.h"
 #include "testmain.h"
-#include "qvapplication.h"
+#include "application.h"
 
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -188,7 +188,7 @@ private slots:
     qv::reportEscapedError(QStringLiteral("boom"));
     QCOMPARE(s.w->StatusLine->text(), QStringLiteral("   An Internal Error was detected and corrected."));
     s.w->StatusMessage(QStringLiteral("Ready ..."));
-    s.w->Guarded([] { throw std::runtime_error("inside a command"); });
+    s.w->Guarded([] { throw EQvError(QStringLiteral("inside a command")); });
     QCOMPARE(s.w->StatusLine->text(), QStringLiteral("   An Internal Error was detected and corrected."));
     QVERIFY(s.prompter.shown.isEmpty());
   }

@@ -1,6 +1,10 @@
 // Test entry point: each test program runs with its own empty data and
 // settings directories so no test sees the user's files or another test's.
+// It runs under the program's own application object, so an error escaping
+// an event handler takes the same road as in the program.
 #pragma once
+#include "application.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,7 +16,7 @@
     QTemporaryDir qvDataDir, qvConfigDir;                                    \
     qputenv("QUORVANE_DATA_DIR", qvDataDir.path().toUtf8());                 \
     qputenv("QUORVANE_CONFIG_DIR", qvConfigDir.path().toUtf8());             \
-    QApplication app(argc, argv);                                            \
+    TQvApplication app(argc, argv);                                          \
     app.setAttribute(Qt::AA_Use96Dpi, true);                                 \
     TestClass tc;                                                            \
     QTEST_SET_MAIN_SOURCE_PATH                                               \

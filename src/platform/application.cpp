@@ -1,14 +1,23 @@
-#include "qvapplication.h"
+#include "application.h"
 
-#include "mdimain.h"
+#include "error.h"
+
+namespace {
+TQvApplication::ErrorHandler &handler() {
+  static TQvApplication::ErrorHandler h;
+  return h;
+}
+} // namespace
 
 TQvApplication::TQvApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+
+void TQvApplication::SetErrorHandler(ErrorHandler h) { handler() = std::move(h); }
 
 bool TQvApplication::notify(QObject *receiver, QEvent *event) {
   try {
     return QApplication::notify(receiver, event);
   } catch (const std::exception &e) {
-    qv::reportEscapedError(QString::fromLocal8Bit(e.what()));
+    qv::reportEscapedError(qv::errorMessage(e));
   } catch (...) {
     qv::reportEscapedError(QString());
   }
@@ -16,10 +25,12 @@ bool TQvApplication::notify(QObject *receiver, QEvent *event) {
 }
 
 namespace qv {
+
 void reportEscapedError(const QString &message) {
-  if (TmdiMain *m = TmdiMain::instance())
-    m->AppException(message);
+  if (handler())
+    handler()(message);
   else
     QApplication::beep();
 }
+
 } // namespace qv

@@ -1,4 +1,4 @@
-#include "qvregistry.h"
+#include "registry.h"
 #include "settingstestutil.h"
 #include "testmain.h"
 
@@ -304,4 +304,4 @@ private slots:
 };
 
 QV_TEST_MAIN(TestQvRegistry)
-#include "tst_qvregistry.moc"
+#include "tst_registry.moc"

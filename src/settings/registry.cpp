@@ -1,4 +1,4 @@
-#include "qvregistry.h"
+#include "registry.h"
 
 #include "directories.h"
 

@@ -2,8 +2,7 @@
 // code; EQvException is the common base so callers can catch the engine's
 // errors in one place.
 #pragma once
-#include <QString>
-#include <stdexcept>
+#include "error.h"
 
 // Error codes the engine reports for limit violations and memory trouble.
 enum : int {
@@ -19,15 +18,12 @@ enum : int {
 // The message for an error code ("Unknown Error condition" for unknown ones).
 QString QvErrorMessage(int code);
 
-class EQvException : public std::runtime_error {
+class EQvException : public EQvError {
 public:
-  explicit EQvException(const QString &message, int code = 0)
-      : std::runtime_error(message.toStdString()), m_message(message), m_code(code) {}
-  const QString &message() const noexcept { return m_message; }
+  explicit EQvException(const QString &message, int code = 0) : EQvError(message), m_code(code) {}
   int code() const noexcept { return m_code; }
 
 private:
-  QString m_message;
   int m_code;
 };
 

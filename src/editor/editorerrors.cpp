@@ -1,4 +1,4 @@
-#include "qvexceptions.h"
+#include "editorerrors.h"
 
 QString QvErrorMessage(int code) {
   switch (code) {
