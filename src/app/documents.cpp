@@ -2,6 +2,7 @@
 // close, the edit and search commands, Goto, text-file insertion, tag
 // stripping, link collection, bookmarks and printing.
 #include "directories.h"
+#include "error.h"
 #include "html.h"
 #include "mdimain.h"
 #include "modal.h"
@@ -9,7 +10,7 @@
 #include "registry.h"
 #include "searchdialogs.h"
 #include "textfileeditor.h"
-#include "urlgrab.h"
+#include "selectspan.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,34 +31,60 @@ namespace {
 const QString kOpenFilter = QStringLiteral(
     "HTML Documents (*.html *.htm);;Pagora Plug In Files (*.plg);;Text Files (*.txt);;Template Files (*.tpl);;"
     "Form Definition (*.qfd);;All Files (*)");
-const QString kSaveFilter = QStringLiteral(
-    "HTML Document (*.html);;Pagora Plug In Files (*.plg);;Text Files (*.txt);;Template Files (*.tpl);;"
-    "Form Definition (*.qfd);;All Files (*)");
-
 QString absolute(const QString &path) { return QFileInfo(path).absoluteFilePath(); }
-
-// Two names of the same file: canonical paths when the files exist, else
-// the cleaned absolute paths, compared exactly.
-bool samePath(const QString &a, const QString &b) {
-  const QString ca = QFileInfo(a).canonicalFilePath();
-  const QString cb = QFileInfo(b).canonicalFilePath();
-  if (!ca.isEmpty() && !cb.isEmpty())
-    return ca == cb;
-  return QDir::cleanPath(absolute(a)) == QDir::cleanPath(absolute(b));
-}
 
 } // namespace
 
 TfHTML *TmdiMain::FindDocument(const QString &path) const {
-  for (TfHTML *d : Documents())
-    if (!d->IsUnsaved() && samePath(d->Caption(), path))
+  for (TfHTML *d : DocumentWindows())
+    if (!d->IsUnsaved() && qv::SamePath(d->Caption(), path))
       return d;
   return nullptr;
 }
 
+TfHTML *TmdiMain::newDocumentWindow() {
+  auto *doc = new TfHTML(*this, &m_owned);
+  connect(doc, &TfHTML::captionChanged, this, [this] { TabsRefresh(); });
+  connect(doc, &TfHTML::saved, this, [this](const QString &path) {
+    MRUUpdate(path);
+    MRUDisplay();
+  });
+  connect(doc, &TfHTML::closing, this, [this](const QString &caption) { RemovefromTabs(caption); });
+  connect(doc, &TfHTML::commandRequested, this, [this](const QString &name) {
+    if (QAction *a = Action(name))
+      a->trigger();
+  });
+  return doc;
+}
+
+// Shows a new document window in the workspace with its settings applied.
+void TmdiMain::adoptDocument(TfHTML *doc) {
+  if (!doc->mdiArea())
+    mdiArea->addSubWindow(doc);
+  doc->show();
+  doc->SetProperties();
+  doc->txtHTML->SetModified(false);
+  TabsUpdate(doc->Caption());
+  SelectTabName(doc->Caption());
+  doc->txtHTML->setFocus();
+}
+
+TQvTextFileEditor *TmdiMain::NewDocument() {
+  TfHTML *doc = newDocumentWindow();
+  ++NewDocumentCount;
+  doc->SetCaption(QStringLiteral("New HTML Document ") + QString::number(NewDocumentCount));
+  adoptDocument(doc);
+  return doc->txtHTML;
+}
+
+TQvTextFileEditor *TmdiMain::OpenDocument(const QString &path) {
+  TfHTML *doc = OpenDocumentWindow(path);
+  return doc ? doc->txtHTML : nullptr;
+}
+
 void TmdiMain::FileNew() {
   StatusMessage(QStringLiteral("Created a New HTML Document ..."));
-  auto *doc = new TfHTML(this);
+  TfHTML *doc = newDocumentWindow();
   ++NewDocumentCount;
   doc->SetCaption(QStringLiteral("New HTML Document ") + QString::number(NewDocumentCount));
   const QString tpl = qv::dataFile(QStringLiteral("standard.tpl"));
@@ -73,16 +100,11 @@ void TmdiMain::FileNew() {
                         QStringLiteral("Quorvane was unable to find the default template (standard.tpl)  in the "
                                        "Quorvane Directory.  You will need to create a new version."));
   }
-  doc->show();
-  doc->SetProperties();
-  doc->txtHTML->SetModified(false);
-  TabsUpdate(doc->Caption());
-  SelectTabName(doc->Caption());
-  doc->txtHTML->setFocus();
+  adoptDocument(doc);
   StatusMessage(QStringLiteral("Ready ..."));
 }
 
-TfHTML *TmdiMain::OpenDocument(const QString &path) {
+TfHTML *TmdiMain::OpenDocumentWindow(const QString &path) {
   const QString file = absolute(path);
   if (FindDocument(file)) {
     qv::prompter().info(this, QStringLiteral("Information"), path + QStringLiteral(" is already open."));
@@ -115,8 +137,8 @@ TfHTML *TmdiMain::OpenDocument(const QString &path) {
         return nullptr;
     }
   }
-  auto *doc = new TfHTML(this);
-  doc->txtHTML->SetMakeBackup(IniControl->ReadBool(QStringLiteral("System"), QStringLiteral("Create Backup"), true));
+  TfHTML *doc = newDocumentWindow();
+  doc->txtHTML->SetMakeBackup(m_ini->ReadBool(QStringLiteral("System"), QStringLiteral("Create Backup"), true));
   doc->SetCaption(file);
   try {
     doc->txtHTML->LoadFromFile(file);
@@ -130,15 +152,8 @@ TfHTML *TmdiMain::OpenDocument(const QString &path) {
     StatusMessage(QStringLiteral("Unable to open ") + path);
     return nullptr;
   }
-  doc->txtHTML->SetModified(false);
-  mdiArea->addSubWindow(doc);
-  doc->show();
-  doc->SetProperties();
-  doc->txtHTML->SetModified(false);
-  doc->txtHTML->setFocus();
+  adoptDocument(doc);
   MRUUpdate(file);
-  TabsUpdate(file);
-  SelectTabName(file);
   MRUDisplay();
   return doc;
 }
@@ -148,61 +163,15 @@ void TmdiMain::FileOpen() {
       qv::prompter().openFiles(this, QStringLiteral("Open Document(s)"), QString(), kOpenFilter, true);
   for (const QString &f : files) {
     StatusMessage(QStringLiteral("Opening File : ") + f + QStringLiteral(" ..."));
-    Guarded([&] { OpenDocument(f); });
+    Guarded([&] { OpenDocumentWindow(f); });
   }
   StatusMessage(QStringLiteral("Ready ..."));
 }
 
-QString TmdiMain::AskSaveName(const QString &title, const QString &filter) {
-  const QString f = qv::prompter().saveFile(this, title, QString(), filter);
-  return f.isEmpty() ? f : absolute(f);
-}
-
-bool TmdiMain::SaveDocument(TfHTML *doc, const QString &path) {
-  try {
-    doc->txtHTML->SaveToFile(path);
-  } catch (const std::exception &e) {
-    const QString why = qv::errorMessage(e);
-    qv::prompter().error(this, QStringLiteral("Save Document"),
-                         QStringLiteral("Unable to save ") + path + QStringLiteral(".\n\n") + why);
-    StatusMessage(QStringLiteral("Unable to save ") + path);
-    return false;
-  }
-  doc->txtHTML->SetModified(false);
-  return true;
-}
-
 void TmdiMain::FileSave() {
-  if (TfHTML *doc = ActiveDocument()) {
-    if (!doc->IsUnsaved()) {
-      const QString caption = doc->Caption();
-      StatusMessage(QStringLiteral("Saving ") + caption + QStringLiteral(" ..."));
-      if (SaveDocument(doc, caption))
-        MRUUpdate(caption);
-      else {
-        TabsRefresh();
-        return;
-      }
-    } else {
-      const QString f = AskSaveName(QStringLiteral("Save HTML Document As ..."), kSaveFilter);
-      if (!f.isEmpty()) {
-        TfHTML *other = FindDocument(f);
-        if (other && other != doc) {
-          qv::prompter().info(this, QStringLiteral("Information"), f + QStringLiteral(" is already open."));
-        } else {
-          StatusMessage(QStringLiteral("Saving ") + f + QStringLiteral(" ..."));
-          if (SaveDocument(doc, f)) {
-            doc->SetCaption(f);
-            MRUUpdate(f);
-          } else {
-            TabsRefresh();
-            return;
-          }
-        }
-      }
-    }
-  }
-  TabsRefresh();
+  if (TfHTML *doc = ActiveDocument())
+    if (!doc->Save())
+      return;
   StatusMessage(QStringLiteral("Ready ..."));
 }
 
@@ -211,24 +180,8 @@ void TmdiMain::FileSaveAs() {
   if (!doc)
     return;
   StatusLine->setText(QStringLiteral("Saving ..."));
-  const QString f = AskSaveName(QStringLiteral("Save Document As"), kSaveFilter);
-  if (!f.isEmpty()) {
-    TfHTML *other = FindDocument(f);
-    if (other && other != doc) {
-      qv::prompter().info(this, QStringLiteral("Information"), f + QStringLiteral(" is already open."));
-    } else {
-      StatusMessage(QStringLiteral("Saving ") + f + QStringLiteral(" ..."));
-      if (SaveDocument(doc, f)) {
-        doc->SetCaption(f);
-        MRUUpdate(f);
-      } else {
-        TabsRefresh();
-        return;
-      }
-    }
-  }
-  TabsRefresh();
-  StatusMessage(QStringLiteral("Ready ..."));
+  if (doc->SaveAs(QStringLiteral("Save Document As")))
+    StatusMessage(QStringLiteral("Ready ..."));
 }
 
 void TmdiMain::FileCloseChild() {
@@ -236,17 +189,20 @@ void TmdiMain::FileCloseChild() {
     doc->close();
 }
 
+// Close All stops at the first window that refuses to close: a Cancel in its
+// save prompt cancels the whole command, as it does for Exit, and a failed
+// save keeps that window and the ones not yet asked.
 void TmdiMain::CloseAll1Click() {
-  QList<TfHTML *> docs = Documents();
+  QList<TfHTML *> docs = DocumentWindows();
   for (qsizetype i = docs.size() - 1; i >= 0; --i)
     if (!docs[i]->close())
-      break; // a refused close (Cancel, failed save) stops at that window
+      break;
 }
 
 // ---------------------------------------------------------------------------
 // Edit commands
 
-bool TmdiMain::DocumentHasSelection() const {
+bool TmdiMain::DocumentHasSelection() {
   TfHTML *doc = ActiveDocument();
   return doc && doc->txtHTML->HasSelection();
 }
@@ -254,46 +210,6 @@ bool TmdiMain::DocumentHasSelection() const {
 void TmdiMain::DeleteActiveSelection() {
   if (TfHTML *doc = ActiveDocument())
     doc->txtHTML->DeleteSelection();
-}
-
-void TmdiMain::EditUndo() {
-  if (TfHTML *doc = ActiveDocument()) {
-    doc->txtHTML->Undo();
-    doc->txtHTML->SetModified(true);
-  }
-}
-
-void TmdiMain::EditRedo() {
-  if (TfHTML *doc = ActiveDocument()) {
-    doc->txtHTML->Redo();
-    doc->txtHTML->SetModified(true);
-  }
-}
-
-void TmdiMain::EditCut() {
-  if (TfHTML *doc = ActiveDocument()) {
-    doc->txtHTML->CutToClipboard();
-    doc->txtHTML->SetModified(true);
-  }
-}
-
-void TmdiMain::EditCopy() {
-  if (TfHTML *doc = ActiveDocument())
-    doc->txtHTML->CopyToClipboard();
-}
-
-void TmdiMain::EditPaste() {
-  if (TfHTML *doc = ActiveDocument()) {
-    doc->txtHTML->PasteFromClipboard();
-    doc->txtHTML->SetModified(true);
-  }
-}
-
-void TmdiMain::EditDelete() {
-  if (TfHTML *doc = ActiveDocument()) {
-    doc->txtHTML->DeleteSelection();
-    doc->txtHTML->SetModified(true);
-  }
 }
 
 void TmdiMain::Clear1Click() {
@@ -367,23 +283,8 @@ bool TmdiMain::SelectElement(const QString &start, const QString &end, bool from
   TfHTML *doc = ActiveDocument();
   if (!doc)
     return false;
-  TQvTextFileEditor *e = doc->txtHTML;
   StatusMessage(QStringLiteral("Searching for ") + start + QStringLiteral(" ..."));
-  int l1, c1, l2, c2;
-  if (e->GetSelection(l1, c1, l2, c2))
-    e->SetCaretPosition(l2, c2);
-  bool found = false;
-  if (e->Search(start, fromTop ? sfPlain + sfFromEnd : sfPlain)) {
-    // The match is selected: its start is where the element begins.
-    int sl1, sc1, sl2, sc2;
-    e->GetSelection(sl1, sc1, sl2, sc2);
-    if (e->Search(end, sfPlain)) {
-      int el1, ec1, el2, ec2;
-      e->GetSelection(el1, ec1, el2, ec2);
-      e->SetSelection(sl1, sc1, el2, ec2, true);
-      found = true;
-    }
-  }
+  const bool found = qv::SelectSpan(doc->txtHTML, start, end, fromTop);
   StatusMessage(QStringLiteral("Ready ..."));
   return found;
 }
@@ -417,8 +318,14 @@ void TmdiMain::InsertTextFile(const QString &path) {
   // The list always ends with a paragraph for the text after the last break.
   if (count > 0 && lines.ParaLength(count) == 0)
     --count;
+  QString text;
   for (int p = 1; p <= count; ++p)
-    doc->txtHTML->InsertText(lines.ParaText(p) + u'\r');
+    text += lines.ParaText(p) + u'\n';
+  // One insertion: a text the editor refuses (a limit) leaves the document as it was.
+  if (const int code = doc->txtHTML->InsertText(text)) {
+    doc->txtHTML->ReportError(code);
+    return;
+  }
   doc->txtHTML->SetModified(true);
 }
 
@@ -429,55 +336,13 @@ void TmdiMain::ConvertHtmlToText() {
   TQvTextFileEditor *e = doc->txtHTML;
   StatusMessage(QStringLiteral("Converting to Text ..."));
   QString lastTag;
-  bool found = e->Search(QStringLiteral("<"), sfPlain + sfFromEnd);
-  while (found) {
-    int l1, c1, l2, c2;
-    e->GetSelection(l1, c1, l2, c2);
-    if (e->Search(QStringLiteral(">"), sfPlain)) {
-      int m1, n1, m2, n2;
-      e->GetSelection(m1, n1, m2, n2);
-      e->SetSelection(l1, c1, m2, n2, true);
-      // Work on the text itself; the clipboard only receives the last tag.
-      lastTag = e->SelectedText();
-      e->DeleteSelection();
-    }
-    found = e->Search(QStringLiteral("<"), sfPlain);
+  for (bool fromTop = true; qv::SelectSpan(e, QStringLiteral("<"), QStringLiteral(">"), fromTop); fromTop = false) {
+    // Work on the text itself; the clipboard only receives the last tag.
+    lastTag = e->SelectedText();
+    e->DeleteSelection();
   }
   if (!lastTag.isEmpty())
     QApplication::clipboard()->setText(lastTag);
-  StatusMessage(QStringLiteral("Ready ..."));
-}
-
-void TmdiMain::GrabDocumentURLs() {
-  TfHTML *doc = ActiveDocument();
-  if (!doc)
-    return;
-  TQvTextFileEditor *e = doc->txtHTML;
-  StatusMessage(QStringLiteral("Search for URLs ..."));
-  fURLGrab->Clear();
-  int count = 0;
-  QString last;
-  bool found = e->Search(QStringLiteral("<A HREF="), sfPlain + sfFromEnd);
-  while (found) {
-    int l1, c1, l2, c2;
-    e->GetSelection(l1, c1, l2, c2);
-    if (e->Search(QStringLiteral("</A>"), sfPlain)) {
-      int m1, n1, m2, n2;
-      e->GetSelection(m1, n1, m2, n2);
-      e->SetSelection(l1, c1, m2, n2, true);
-      last = e->SelectedText();
-      fURLGrab->Add(last);
-      StatusMessage(QStringLiteral("Found URL ") + last);
-      ++count;
-    }
-    found = e->Search(QStringLiteral("<A HREF="), sfPlain);
-  }
-  if (count == 0) {
-    qv::prompter().info(this, QStringLiteral("Grab URLs"), QStringLiteral("No URLs found !"));
-  } else {
-    QApplication::clipboard()->setText(last);
-    fURLGrab->show();
-  }
   StatusMessage(QStringLiteral("Ready ..."));
 }
 
@@ -493,16 +358,6 @@ QString TmdiMain::StandardColorHex(int index) {
 // ---------------------------------------------------------------------------
 // Bookmarks and View switches
 
-void TmdiMain::SetBookmark(int n) {
-  if (TfHTML *doc = ActiveDocument())
-    doc->txtHTML->SetBookmark(n);
-}
-
-void TmdiMain::GotoBookmark(int n) {
-  if (TfHTML *doc = ActiveDocument())
-    doc->txtHTML->GotoBookmark(n);
-}
-
 void TmdiMain::WordWrap1Click() {
   QAction *item = Action(QStringLiteral("WordWrap1"));
   TfHTML *doc = ActiveDocument();
@@ -515,7 +370,7 @@ void TmdiMain::WordWrap1Click() {
   e->SetWordWrap(!e->WordWrap());
   e->SetScrollBars(e->WordWrap() ? 2 : 3);
   item->setChecked(e->WordWrap());
-  IniControl->WriteBool(QStringLiteral("Editor"), QStringLiteral("Word Wrap"), e->WordWrap());
+  m_ini->WriteBool(QStringLiteral("Editor"), QStringLiteral("Word Wrap"), e->WordWrap());
   doc->FormResize();
 }
 
@@ -529,7 +384,7 @@ void TmdiMain::SmartTabs1Click() {
   TQvTextFileEditor *e = doc->txtHTML;
   e->SetAutoIndent(!e->AutoIndent());
   item->setChecked(e->AutoIndent());
-  IniControl->WriteBool(QStringLiteral("Editor"), QStringLiteral("Smart Tabs"), e->AutoIndent());
+  m_ini->WriteBool(QStringLiteral("Editor"), QStringLiteral("Smart Tabs"), e->AutoIndent());
 }
 
 // ---------------------------------------------------------------------------

@@ -2,7 +2,10 @@
 
 #include "bag.h"
 #include "controller.h"
-#include "mdimain.h"
+#include "directories.h"
+#include "error.h"
+#include "host.h"
+#include "prompter.h"
 #include "registry.h"
 #include "textfileeditor.h"
 
@@ -20,9 +23,12 @@
 #include <QMenu>
 #include <QMessageBox>
 
-#include "prompter.h"
-
 namespace {
+
+const QString kSaveFilter = QStringLiteral(
+    "HTML Document (*.html);;Pagora Plug In Files (*.plg);;Text Files (*.txt);;Template Files (*.tpl);;"
+    "Form Definition (*.qfd);;All Files (*)");
+const QString kCloseSaveFilter = QStringLiteral("HTML Document (*.htm);;Text File (*.txt);;All Files (*)");
 
 // "Courier New" when installed (or mapped by fontconfig to a metric twin),
 // else the system's fixed-pitch font.
@@ -38,7 +44,8 @@ QFont documentFont() {
 
 } // namespace
 
-TfHTML::TfHTML(TmdiMain *main) : QMdiSubWindow(nullptr), m_main(main) {
+TfHTML::TfHTML(TQvHost &host, const QSet<QKeySequence> *owned)
+    : QMdiSubWindow(nullptr), m_host(host), m_owned(owned) {
   setObjectName(QStringLiteral("fHTML"));
   setAttribute(Qt::WA_DeleteOnClose);
   QvController1 = new TQvController(this);
@@ -67,42 +74,28 @@ TfHTML::TfHTML(TmdiMain *main) : QMdiSubWindow(nullptr), m_main(main) {
   Prefs->SetIniSect(QStringLiteral("Edit Window"));
 
   PopupMenu1 = new QMenu(this);
-  auto add = [this](const QString &caption, std::function<void()> fn) {
+  auto edit = [this](const QString &caption, EditCommand command) {
     QAction *a = PopupMenu1->addAction(caption);
-    connect(a, &QAction::triggered, this, [this, fn] { m_main->Guarded(fn); });
+    connect(a, &QAction::triggered, this, [this, command] { Edit(command); });
   };
-  add(QStringLiteral("&Undo"), [this] {
-    txtHTML->Undo();
-    txtHTML->SetModified(true);
-  });
-  add(QStringLiteral("&ReDo"), [this] {
-    txtHTML->Redo();
-    txtHTML->SetModified(true);
-  });
+  auto forward = [this](const QString &caption, const QString &action) {
+    QAction *a = PopupMenu1->addAction(caption);
+    connect(a, &QAction::triggered, this, [this, action] {
+      activate();
+      emit commandRequested(action);
+    });
+  };
+  edit(QStringLiteral("&Undo"), ecUndo);
+  edit(QStringLiteral("&ReDo"), ecRedo);
   PopupMenu1->addSeparator();
-  add(QStringLiteral("Repeat &Last Tag"), [this] {
-    m_main->mdiArea->setActiveSubWindow(this);
-    m_main->RepeatLastTag();
-  });
+  forward(QStringLiteral("Repeat &Last Tag"), QStringLiteral("RepeatLastTag1"));
   PopupMenu1->addSeparator();
-  add(QStringLiteral("Cu&t"), [this] {
-    txtHTML->CutToClipboard();
-    txtHTML->SetModified(true);
-  });
-  add(QStringLiteral("&Copy"), [this] { txtHTML->CopyToClipboard(); });
-  add(QStringLiteral("&Paste"), [this] {
-    txtHTML->PasteFromClipboard();
-    txtHTML->SetModified(true);
-  });
+  edit(QStringLiteral("Cu&t"), ecCut);
+  edit(QStringLiteral("&Copy"), ecCopy);
+  edit(QStringLiteral("&Paste"), ecPaste);
   PopupMenu1->addSeparator();
-  add(QStringLiteral("Find ..."), [this] {
-    m_main->mdiArea->setActiveSubWindow(this);
-    m_main->Find1Click();
-  });
-  add(QStringLiteral("Replace ..."), [this] {
-    m_main->mdiArea->setActiveSubWindow(this);
-    m_main->Replace1Click();
-  });
+  forward(QStringLiteral("Find ..."), QStringLiteral("Find1"));
+  forward(QStringLiteral("Replace ..."), QStringLiteral("Replace1"));
 }
 
 TfHTML::~TfHTML() = default;
@@ -112,6 +105,96 @@ bool TfHTML::IsUnsavedCaption(const QString &caption) {
 }
 
 bool TfHTML::IsUnsaved() const { return IsUnsavedCaption(Caption()); }
+
+void TfHTML::SetCaption(const QString &caption) {
+  const QString old = Caption();
+  if (old == caption)
+    return;
+  setWindowTitle(caption);
+  emit captionChanged(old, caption);
+}
+
+void TfHTML::activate() {
+  if (mdiArea())
+    mdiArea()->setActiveSubWindow(this);
+}
+
+void TfHTML::Edit(EditCommand command) {
+  switch (command) {
+  case ecUndo:
+    txtHTML->Undo();
+    break;
+  case ecRedo:
+    txtHTML->Redo();
+    break;
+  case ecCut:
+    txtHTML->CutToClipboard();
+    break;
+  case ecCopy:
+    txtHTML->CopyToClipboard();
+    return; // copying changes nothing
+  case ecPaste:
+    txtHTML->PasteFromClipboard();
+    break;
+  case ecDelete:
+    txtHTML->DeleteSelection();
+    break;
+  }
+  txtHTML->SetModified(true);
+}
+
+bool TfHTML::SaveTo(const QString &path) {
+  try {
+    txtHTML->SaveToFile(path);
+  } catch (const std::exception &e) {
+    qv::prompter().error(m_host.MainWidget(), QStringLiteral("Save Document"),
+                         QStringLiteral("Unable to save ") + path + QStringLiteral(".\n\n") + qv::errorMessage(e));
+    m_host.StatusMessage(QStringLiteral("Unable to save ") + path);
+    return false;
+  }
+  txtHTML->SetModified(false);
+  SetCaption(path);
+  emit saved(path);
+  return true;
+}
+
+bool TfHTML::Save() {
+  if (IsUnsaved())
+    return SaveAs(QStringLiteral("Save HTML Document As ..."));
+  m_host.StatusMessage(QStringLiteral("Saving ") + Caption() + QStringLiteral(" ..."));
+  return SaveTo(Caption());
+}
+
+namespace {
+
+// Asks for a file name to save a document under; empty when cancelled or
+// when the file is open in another document window (the user is told).
+QString askNewName(TQvHost &host, TQvTextFileEditor *self, const QString &title, const QString &filter,
+                   const QString &defaultSuffix) {
+  QString f = qv::prompter().saveFile(host.MainWidget(), title, QString(), filter);
+  if (f.isEmpty())
+    return f;
+  f = QFileInfo(f).absoluteFilePath();
+  if (!defaultSuffix.isEmpty() && QFileInfo(f).suffix().isEmpty() && !QFileInfo::exists(f))
+    f += defaultSuffix;
+  // Two windows on one file: whichever saved last would destroy the other's text.
+  for (const TQvHostDocument &d : host.Documents())
+    if (d.editor != self && !d.path.isEmpty() && qv::SamePath(d.path, f)) {
+      qv::prompter().info(host.MainWidget(), QStringLiteral("Information"), f + QStringLiteral(" is already open."));
+      return QString();
+    }
+  return f;
+}
+
+} // namespace
+
+bool TfHTML::SaveAs(const QString &title) {
+  const QString f = askNewName(m_host, txtHTML, title, kSaveFilter, QString());
+  if (f.isEmpty())
+    return false;
+  m_host.StatusMessage(QStringLiteral("Saving ") + f + QStringLiteral(" ..."));
+  return SaveTo(f);
+}
 
 void TfHTML::SetProperties() {
   QFont font = txtHTML->FixedFont();
@@ -135,16 +218,15 @@ void TfHTML::SetProperties() {
   } catch (const std::exception &) {
     // A malformed stored font is skipped; the other settings still apply.
   }
-  TQvRegistry *ini = m_main->IniControl;
-  txtHTML->SetWordWrap(ini->ReadBool(QStringLiteral("Editor"), QStringLiteral("Word Wrap"), true));
-  txtHTML->SetTabType(ini->ReadBool(QStringLiteral("Editor"), QStringLiteral("Smart Tabs"), false) ? 2 : 0);
-  txtHTML->SetTabSize(ini->ReadInteger(QStringLiteral("Editor"), QStringLiteral("Tab Size"), 8));
+  TQvRegistry &ini = m_host.IniControl();
+  txtHTML->SetWordWrap(ini.ReadBool(QStringLiteral("Editor"), QStringLiteral("Word Wrap"), true));
+  txtHTML->SetTabType(ini.ReadBool(QStringLiteral("Editor"), QStringLiteral("Smart Tabs"), false) ? 2 : 0);
+  txtHTML->SetTabSize(ini.ReadInteger(QStringLiteral("Editor"), QStringLiteral("Tab Size"), 8));
   FormResize();
 }
 
 void TfHTML::FormResize() {
-  QAction *wrap = m_main->Action(QStringLiteral("WordWrap1"));
-  if (wrap && wrap->isChecked() && txtHTML->WordWrap()) {
+  if (txtHTML->WordWrap()) {
     const int cols = txtHTML->ColumnsInView() - 2;
     if (cols >= 1)
       txtHTML->SetWrapColumn(cols);
@@ -152,35 +234,24 @@ void TfHTML::FormResize() {
 }
 
 bool TfHTML::FormQueryClose() {
-  if (m_discard)
+  if (m_discard || !txtHTML->Modified())
     return true;
-  if (!txtHTML->Modified()) {
-    m_main->RemovefromTabs(Caption());
+  const auto answer = qv::prompter().ask(m_host.MainWidget(), QStringLiteral("Confirm"),
+                                         QStringLiteral("Save changes to : ") + Caption(),
+                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+  if (answer == QMessageBox::No)
     return true;
-  }
-  const auto answer =
-      qv::prompter().ask(m_main, QStringLiteral("Confirm"), QStringLiteral("Save changes to : ") + Caption(),
-                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
-  if (answer == QMessageBox::No) {
-    m_main->RemovefromTabs(Caption());
-    return true;
-  }
   if (answer != QMessageBox::Yes)
     return false;
   QString target = Caption();
   if (IsUnsaved()) {
-    target = qv::prompter().saveFile(m_main, QStringLiteral("Save HTML Document As ..."), QString(),
-                                     QStringLiteral("HTML Document (*.htm);;Text File (*.txt);;All Files (*)"));
+    target = askNewName(m_host, txtHTML, QStringLiteral("Save HTML Document As ..."), kCloseSaveFilter,
+                        QStringLiteral(".htm"));
     if (target.isEmpty())
       return false;
-    if (QFileInfo(target).suffix().isEmpty() && !QFileInfo::exists(target))
-      target += QStringLiteral(".htm");
   }
   // A failed save keeps the window and its edits.
-  if (!m_main->SaveDocument(this, target))
-    return false;
-  m_main->RemovefromTabs(Caption());
-  return true;
+  return SaveTo(target);
 }
 
 void TfHTML::FormClose() {
@@ -193,10 +264,10 @@ void TfHTML::FormClose() {
       Prefs->SetFontItem(QStringLiteral("Edit_Font"), txtHTML->FixedFont(), Qt::black);
       Prefs->SaveToIni();
     } catch (const std::exception &e) {
-      m_main->StatusMessage(qv::errorMessage(e));
+      m_host.StatusMessage(qv::errorMessage(e));
     }
   }
-  m_main->RemovefromTabs(Caption());
+  emit closing(Caption());
 }
 
 void TfHTML::Discard() {
@@ -213,10 +284,6 @@ void TfHTML::closeEvent(QCloseEvent *e) {
   QMdiSubWindow::closeEvent(e);
 }
 
-void TfHTML::showEvent(QShowEvent *e) {
-  QMdiSubWindow::showEvent(e);
-}
-
 void TfHTML::resizeEvent(QResizeEvent *e) {
   QMdiSubWindow::resizeEvent(e);
   FormResize();
@@ -229,7 +296,7 @@ bool TfHTML::eventFilter(QObject *watched, QEvent *e) {
   case QEvent::ShortcutOverride: {
     // Keys owned by menu items go to the menu, not to the editor's tables.
     auto *ke = static_cast<QKeyEvent *>(e);
-    if (m_main->OwnedShortcuts().contains(QKeySequence(ke->keyCombination())))
+    if (m_owned && m_owned->contains(QKeySequence(ke->keyCombination())))
       return true;
     break;
   }
@@ -249,8 +316,8 @@ bool TfHTML::eventFilter(QObject *watched, QEvent *e) {
       return true;
     }
     de->acceptProposedAction();
-    m_main->mdiArea->setActiveSubWindow(this);
-    m_main->Guarded([this] { m_main->InsertTag(m_main->LastStartTag, m_main->LastEndTag); });
+    activate();
+    m_host.InsertTag(m_host.LastStartTag(), m_host.LastEndTag());
     return true;
   }
   case QEvent::ContextMenu: {

@@ -1,11 +1,16 @@
 // A document window: one editor showing one HTML or text file inside the
 // main window's workspace. Its title is the document's identity: the path of
-// its file, or "New HTML Document n" for a document never saved.
+// its file, or "New HTML Document n" for a document never saved. The window
+// saves itself; it tells the main window through signals when its caption
+// changes, when it was saved and when it closes, and asks it to run a
+// command of the main menu through commandRequested.
 #pragma once
+#include <QKeySequence>
 #include <QMdiSubWindow>
+#include <QSet>
 
-class TmdiMain;
 class TBag;
+class TQvHost;
 class TQvTextFileEditor;
 class TQvController;
 class QMenu;
@@ -13,7 +18,8 @@ class QMenu;
 class TfHTML : public QMdiSubWindow {
   Q_OBJECT
 public:
-  explicit TfHTML(TmdiMain *main);
+  // `owned`: the keys menu items own, which never reach the editor.
+  TfHTML(TQvHost &host, const QSet<QKeySequence> *owned = nullptr);
   ~TfHTML() override;
 
   TQvTextFileEditor *txtHTML;
@@ -23,7 +29,7 @@ public:
 
   // The title; the file name Save writes to unless the document is unsaved.
   QString Caption() const { return windowTitle(); }
-  void SetCaption(const QString &caption) { setWindowTitle(caption); }
+  void SetCaption(const QString &caption);
   // True for a document never saved ("New HTML Document n").
   bool IsUnsaved() const;
   static bool IsUnsavedCaption(const QString &caption);
@@ -31,12 +37,25 @@ public:
   // Whether Find Again may repeat the last search in this window.
   bool FindAgainEnabled = false;
 
+  // Saves to the caption's file, or asks for a name when never saved; false
+  // when cancelled or failed (the user was told why).
+  bool Save();
+  // Asks for a new name and saves there; false when cancelled or failed. A
+  // name whose file is open in another window is refused.
+  bool SaveAs(const QString &title);
+  // Saves to `path` and takes it as the caption; false when it failed.
+  bool SaveTo(const QString &path);
+
+  // The edit commands the Edit menu and the context menu share.
+  enum EditCommand { ecUndo, ecRedo, ecCut, ecCopy, ecPaste, ecDelete };
+  void Edit(EditCommand command);
+
   // Applies the stored font and the editor settings (each time shown).
   void SetProperties();
   // The save prompt; true when the window may close. Public so that the
   // main window can ask every document before it ends the program.
   bool FormQueryClose();
-  // Stores the preferences and removes the tab.
+  // Stores the preferences and tells the main window the window is closing.
   void FormClose();
   // Closes without asking (a window whose file failed to load).
   void Discard();
@@ -46,14 +65,23 @@ public:
   // Drag and drop from the choosers' list boxes.
   static bool IsListBoxSource(QObject *source);
 
+signals:
+  void captionChanged(const QString &oldCaption, const QString &newCaption);
+  void saved(const QString &path);
+  void closing(const QString &caption);
+  // A main-menu command to run on this window ("RepeatLastTag1", "Find1" ...).
+  void commandRequested(const QString &actionName);
+
 protected:
   void closeEvent(QCloseEvent *e) override;
-  void showEvent(QShowEvent *e) override;
   void resizeEvent(QResizeEvent *e) override;
   bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
-  TmdiMain *m_main;
+  void activate();
+
+  TQvHost &m_host;
+  const QSet<QKeySequence> *m_owned;
   bool m_discard = false;
   bool m_closed = false;
 };

@@ -5,43 +5,10 @@
 
 #include "clock.h"
 #include "registry.h"
+#include "taginsert.h"
 #include "textfileeditor.h"
 
 #include <QLabel>
-
-namespace {
-
-QString asciiUpper(QString s) {
-  for (QChar &c : s)
-    if (c >= u'a' && c <= u'z')
-      c = QChar(c.unicode() - 32);
-  return s;
-}
-
-QString asciiLower(QString s) {
-  for (QChar &c : s)
-    if (c >= u'A' && c <= u'Z')
-      c = QChar(c.unicode() + 32);
-  return s;
-}
-
-// Paragraph position of a display position, and back: positions that stay
-// right whatever word wrap does to the display lines.
-void toPara(TQvCustomEditor *e, int line, int col, int &para, int &pos) { e->List().LineToParaPos(line, col, para, pos); }
-
-void setCaretPara(TQvCustomEditor *e, int para, int pos) {
-  int line, col;
-  e->List().ParaToLine(para, pos, line, col);
-  e->SetCaretPosition(line, col);
-}
-
-void caretPara(TQvCustomEditor *e, int &para, int &pos) {
-  int col = 0;
-  const int line = e->GetCaretPosition(col);
-  toPara(e, line, col, para, pos);
-}
-
-} // namespace
 
 void TmdiMain::StatusMessage(const QString &message) {
   const QString text = QStringLiteral("   ") + message;
@@ -49,74 +16,31 @@ void TmdiMain::StatusMessage(const QString &message) {
     StatusLine->setText(text);
 }
 
-void TmdiMain::InsertTag(QString start, QString end) {
+void TmdiMain::SetLastTag(const QString &start, const QString &end) {
+  m_lastStart = start;
+  m_lastEnd = end;
+}
+
+void TmdiMain::InsertTag(const QString &startText, const QString &endText) {
   StatusMessage(QStringLiteral("Adding Command ..."));
   TfHTML *doc = ActiveDocument();
   if (!doc)
     return;
   TQvTextFileEditor *e = doc->txtHTML;
   e->SetModified(true);
-  const QString tagCase = IniControl->ReadString(QStringLiteral("Tags"), QStringLiteral("Case"), QStringLiteral("W"));
-  if (tagCase == QLatin1String("U")) {
-    start = asciiUpper(start);
-    end = asciiUpper(end);
-  } else if (tagCase == QLatin1String("L")) {
-    start = asciiLower(start);
-    end = asciiLower(end);
-  }
-  LastStartTag = start;
-  LastEndTag = end;
-  e->SetModified(true);
-
-  // Both texts go in as one change, so one Undo takes the pair back.
-  TUndoGroup group(e->List());
-  int l1, c1, l2, c2;
-  if (e->GetSelection(l1, c1, l2, c2)) {
-    // The end goes in first so that the start position is still valid.
-    int p1, q1, p2, q2;
-    toPara(e, l1, c1, p1, q1);
-    toPara(e, l2, c2, p2, q2);
-    setCaretPara(e, p2, q2);
-    if (!end.isEmpty())
-      e->InsertText(end);
-    setCaretPara(e, p1, q1);
-    e->InsertText(start);
-    int pa, qa;
-    caretPara(e, pa, qa); // just after the start text: where the old selection now begins
-    const bool stay =
-        IniControl->ReadString(QStringLiteral("Tags"), QStringLiteral("Stay Selected"), QStringLiteral("Y")) ==
-        QLatin1String("Y");
-    if (stay) {
-      int pb, qb;
-      if (p1 == p2) {
-        pb = pa;
-        qb = qa + (q2 - q1);
-      } else {
-        pb = p2 + (pa - p1);
-        qb = q2;
-      }
-      int sl, sc, el, ec;
-      e->List().ParaToLine(pa, qa, sl, sc);
-      e->List().ParaToLine(pb, qb, el, ec);
-      e->SetSelection(sl, sc, el, ec, true);
-    }
-  } else {
-    e->InsertText(start);
-    int pa, qa;
-    caretPara(e, pa, qa);
-    e->InsertText(end);
-    // Between the two texts, by paragraph position, so a wrap that pushes
-    // the end text onto a new display line cannot misplace the caret.
-    if (!end.isEmpty())
-      setCaretPara(e, pa, qa);
-  }
-  e->SetModified(true);
+  const QString tagCase = m_ini->ReadString(QStringLiteral("Tags"), QStringLiteral("Case"), QStringLiteral("W"));
+  const QString start = qv::TagCase(startText, tagCase);
+  const QString end = qv::TagCase(endText, tagCase);
+  SetLastTag(start, end);
+  const bool stay =
+      m_ini->ReadString(QStringLiteral("Tags"), QStringLiteral("Stay Selected"), QStringLiteral("Y")) == QLatin1String("Y");
+  qv::InsertTagInto(e, start, end, stay);
   StatusMessage(QStringLiteral("Ready ..."));
   pnlTag->setText(start + QStringLiteral(" : ") + end);
   e->setFocus();
 }
 
-void TmdiMain::RepeatLastTag() { InsertTag(LastStartTag, LastEndTag); }
+void TmdiMain::RepeatLastTag() { InsertTag(m_lastStart, m_lastEnd); }
 
 QString TmdiMain::LastUpdatedDate(const QDateTime &t, const QLocale &locale) {
   const QDate d = t.date();

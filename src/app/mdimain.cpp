@@ -10,7 +10,8 @@
 #include "registry.h"
 #include "searchdialogs.h"
 #include "textfileeditor.h"
-#include "urlgrab.h"
+#include "menurows.h"
+#include "toolwindows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -68,18 +69,18 @@ TmdiMain::TmdiMain(QWidget *parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("mdiMain"));
   setWindowTitle(QStringLiteral("Quorvane Pro HTML Editor"));
 
-  IniControl = new TQvRegistry(this);
-  IniControl->SetApp(QStringLiteral("Quorvane HTML Editor Version 2"));
-  IniControl->SetCompany(QStringLiteral("Quorvane"));
-  IniControl->SetIniName(QStringLiteral("QUORVANE.INI"));
-  IniControl->SetPreference(rpIni);
-  IniControl->OpenStore();
-  NetINI = new TQvRegistry(this);
-  NetINI->SetApp(QStringLiteral("Netscape"));
-  NetINI->SetCompany(QStringLiteral("Netscape Corp"));
-  NetINI->SetIniName(QStringLiteral("netscape.ini"));
-  NetINI->SetPreference(rpIni);
-  NetINI->OpenStore();
+  m_ini = new TQvRegistry(this);
+  m_ini->SetApp(QStringLiteral("Quorvane HTML Editor Version 2"));
+  m_ini->SetCompany(QStringLiteral("Quorvane"));
+  m_ini->SetIniName(QStringLiteral("QUORVANE.INI"));
+  m_ini->SetPreference(rpIni);
+  m_ini->OpenStore();
+  m_net = new TQvRegistry(this);
+  m_net->SetApp(QStringLiteral("Netscape"));
+  m_net->SetCompany(QStringLiteral("Netscape Corp"));
+  m_net->SetIniName(QStringLiteral("netscape.ini"));
+  m_net->SetPreference(rpIni);
+  m_net->OpenStore();
 
   RecentFiles = {QString(), QString(), QString(), QString()};
   HelpFile = qv::dataDir() + QStringLiteral("/help/quorvane.html");
@@ -112,11 +113,13 @@ TmdiMain::TmdiMain(QWidget *parent) : QMainWindow(parent) {
   connect(ReplaceDialog1, &TReplaceDialog::replace, this, [this](const QString &f, const QString &r, int o) {
     Guarded([&] { HandleReplace(f, r, o); });
   });
-  fURLGrab = new TfURLGrab(this);
 
   buildStatusBar();
   buildMenus();
   buildToolbars();
+  bindShellCommands();
+  // Every tool window, created once and hidden, binding its own commands.
+  qv::RegisterToolWindows(*this);
 
   Timer1 = new QTimer(this);
   Timer1->setInterval(2000);
@@ -146,6 +149,42 @@ void TmdiMain::FormCreate() {
 
 QAction *TmdiMain::Action(const QString &name) const { return m_actions.value(name); }
 
+void TmdiMain::Bind(const QString &actionName, std::function<void()> handler) {
+  QAction *a = Action(actionName);
+  if (!a || actionName.startsWith(QLatin1String("btn")) || actionName.startsWith(QLatin1String("tb_")))
+    throw EQvError(QStringLiteral("No menu command is named \"%1\"").arg(actionName));
+  if (m_bound.contains(actionName))
+    throw EQvError(QStringLiteral("The menu command \"%1\" is bound twice").arg(actionName));
+  m_bound.insert(actionName);
+  connect(a, &QAction::triggered, this, [this, h = std::move(handler)] { Guarded(h); });
+  // Toolbar buttons and aliases mirror the action's enabled state.
+  a->setEnabled(true);
+}
+
+TQvTextFileEditor *TmdiMain::ActiveEditor() {
+  TfHTML *d = ActiveDocument();
+  return d ? d->txtHTML : nullptr;
+}
+
+QString TmdiMain::ActiveDocumentPath() {
+  TfHTML *d = ActiveDocument();
+  return d && !d->IsUnsaved() ? d->Caption() : QString();
+}
+
+QList<TQvHostDocument> TmdiMain::Documents() {
+  QList<TQvHostDocument> docs;
+  for (TfHTML *d : DocumentWindows())
+    docs << TQvHostDocument{d->Caption(), d->IsUnsaved() ? QString() : d->Caption(), d->txtHTML};
+  return docs;
+}
+
+void TmdiMain::ShowHelp(const QString &topic) {
+  const QString saved = HelpFile;
+  HelpFile = qv::dataDir() + QStringLiteral("/help/") + topic;
+  HelpContents();
+  HelpFile = saved;
+}
+
 // ---------------------------------------------------------------------------
 // Menus and toolbars
 
@@ -165,222 +204,205 @@ void TmdiMain::registerShortcut(QAction *a, const QString &shortcut) {
   addAction(a);
 }
 
-QAction *TmdiMain::addCmd(QMenu *menu, const QString &name, const QString &caption, const QString &hint,
-                          const QString &shortcut, std::function<void()> fn) {
+QAction *TmdiMain::addMenuAction(QMenu *menu, const QString &name, const QString &caption, const QString &hint,
+                                 const QString &shortcut) {
   auto *a = new QAction(caption, this);
   a->setObjectName(name);
   a->setStatusTip(hint);
   registerShortcut(a, shortcut);
   if (menu)
     menu->addAction(a);
-  if (fn)
-    connect(a, &QAction::triggered, this, [this, fn] { Guarded(fn); });
+  // Disabled until a handler is bound to the name.
+  a->setEnabled(false);
   m_actions.insert(name, a);
   return a;
 }
 
-QAction *TmdiMain::addLater(QMenu *menu, const QString &name, const QString &caption, const QString &hint,
-                            const QString &shortcut) {
-  // The window behind this command comes with a later part of the program.
-  QAction *a = addCmd(menu, name, caption, hint, shortcut, nullptr);
-  a->setEnabled(false);
+// A toolbar button or alias item running another action; it follows that
+// action's enabled state.
+QAction *TmdiMain::mirror(QToolBar *tb, const QString &name, const QString &label, const QString &hint,
+                          QAction *target) {
+  auto *a = new QAction(label, this);
+  a->setObjectName(name);
+  a->setToolTip(hint);
+  a->setStatusTip(hint);
+  a->setEnabled(target->isEnabled());
+  connect(a, &QAction::triggered, target, &QAction::trigger);
+  connect(target, &QAction::changed, a, [a, target] { a->setEnabled(target->isEnabled()); });
+  if (tb)
+    tb->addAction(a);
+  m_actions.insert(name, a);
   return a;
 }
 
 void TmdiMain::buildMenus() {
   QMenuBar *bar = menuBar();
+  QHash<QString, QMenu *> menus;
+  for (const qv::TopMenu &t : qv::topMenus()) {
+    QMenu *m = bar->addMenu(S(t.caption));
+    m->setObjectName(S(t.name) + S("Menu"));
+    menus.insert(S(t.name), m);
+  }
+  FileMenu = menus.value(S("File"));
+  EditMenu = menus.value(S("Edit"));
+  SearchMenu = menus.value(S("Search"));
+  InsertMenu = menus.value(S("Insert"));
+  UserMenu = menus.value(S("User"));
+  WizardsMenu = menus.value(S("Wizards"));
+  ToolsMenu = menus.value(S("Tools"));
+  ViewMenu = menus.value(S("View"));
+  OptionsMenu = menus.value(S("Options"));
+  WindowMenu = menus.value(S("Window"));
+  HelpMenu = menus.value(S("Help"));
 
-  FileMenu = bar->addMenu(S("&File"));
-  addCmd(FileMenu, S("FileNew1"), S("&New Document"), S("Create a new file"), {}, [this] { FileNew(); });
-  addLater(FileMenu, S("NewfromTemplate1"), S("New from &Template ..."), S("Create a new file from a template"));
-  addLater(FileMenu, S("NewHomePage1"), S("New &Home Page ..."), S("Create a home page with the wizard"));
-  FileMenu->addSeparator();
-  addCmd(FileMenu, S("FileOpen1"), S("&Open Document(s) ..."), S("Open an existing file"), S("Ctrl+O"),
-         [this] { FileOpen(); });
-  addLater(FileMenu, S("OpenProjectWindow1"), S("Open P&roject Window ..."), S("Open the project window"),
-           S("F2"));
-  FileMenu->addSeparator();
-  addCmd(FileMenu, S("FileClose1"), S("&Close"), S("Close current file"), {}, [this] { FileCloseChild(); });
-  addCmd(FileMenu, S("CloseAll1"), S("Close &All"), S("Close all open files"), {}, [this] { CloseAll1Click(); });
-  FileMenu->addSeparator();
-  addCmd(FileMenu, S("FileSave1"), S("&Save"), S("Save current file"), S("Ctrl+S"), [this] { FileSave(); });
-  addCmd(FileMenu, S("FileSaveAs1"), S("Save &As..."), S("Save current file under a new name"), {},
-         [this] { FileSaveAs(); });
-  addLater(FileMenu, S("SaveOpenasNewProject1"), S("Sav&e Open as New Project ..."),
-           S("Save the open documents as a new project"));
-  FileMenu->addSeparator();
-  addCmd(FileMenu, S("FilePrint1"), S("&Print"), S("Print current file"), S("Ctrl+P"), [this] { FilePrint(); });
-  addCmd(FileMenu, S("FilePrintSetup1"), S("Pr&int Setup..."), S("Change the printer and its settings"), {},
-         [this] { FilePrintSetup(); });
-  QAction *pp = addLater(FileMenu, S("PrintPreview1"), S("Print Pre&view ..."), S("Preview the printed page"));
-  pp->setVisible(false);
-  addLater(FileMenu, S("WebPreview1"), S("&Web Preview ..."), S("Preview the page as a browser shows it"),
-           S("F9"));
-  FileMenu->addSeparator();
+  // The catalogue's items of one menu path, submenus made on the way.
+  QList<const qv::TagCommand *> aliases;
+  auto addCatalogue = [&](const QString &root) {
+    for (const qv::TagCommand &cmd : qv::tagCatalogue()) {
+      const QString path = S(cmd.menuPath);
+      if (path != root && !path.startsWith(root + u'/'))
+        continue;
+      QMenu *menu = menus.value(path);
+      if (!menu) {
+        const int slash = path.lastIndexOf(u'/');
+        menu = menus.value(path.left(slash))->addMenu(qv::submenuCaption(path.mid(slash + 1)));
+        menus.insert(path, menu);
+      }
+      QAction *a = addMenuAction(menu, S(cmd.name), S(cmd.caption), S(cmd.hint), S(cmd.shortcut));
+      if (cmd.kind != qv::TagKind::Command) {
+        const qv::TagCommand *p = &cmd;
+        m_bound.insert(a->objectName());
+        a->setEnabled(true);
+        connect(a, &QAction::triggered, this, [this, p] { Guarded([this, p] { RunCatalogueEntry(*p); }); });
+      } else if (S(cmd.command) != S(cmd.name)) {
+        aliases << &cmd; // mirrors another item once all items exist
+      }
+    }
+  };
+
+  for (const qv::MenuRow &r : qv::menuRows()) {
+    const QString path = S(r.menuPath);
+    QMenu *menu = menus.value(path);
+    if (r.flags & qv::mrCatalogue) {
+      addCatalogue(path);
+      continue;
+    }
+    if (r.flags & qv::mrSeparator) {
+      QAction *sep = menu->addSeparator();
+      if (*r.name) {
+        sep->setObjectName(S(r.name));
+        sep->setVisible(!(r.flags & qv::mrHidden));
+        m_actions.insert(S(r.name), sep);
+      }
+      continue;
+    }
+    if (r.flags & qv::mrSubmenu) {
+      QMenu *sub = menu->addMenu(S(r.caption));
+      sub->setObjectName(QString(S(r.name)).remove(u' ') + S("Menu"));
+      sub->menuAction()->setStatusTip(S(r.hint));
+      menus.insert(path + u'/' + S(r.name), sub);
+      continue;
+    }
+    QAction *a = addMenuAction((r.flags & qv::mrNoMenu) ? nullptr : menu, S(r.name), S(r.caption), S(r.hint),
+                               S(r.shortcut));
+    if (r.flags & (qv::mrCheckable | qv::mrChecked)) {
+      a->setCheckable(true);
+      a->setChecked(r.flags & qv::mrChecked);
+    }
+    if (r.flags & qv::mrHidden)
+      a->setVisible(false);
+  }
+  GotoMenu = menus.value(S("Edit/Goto"));
+  for (const qv::TagCommand *cmd : std::as_const(aliases)) {
+    QAction *item = Action(S(cmd->name));
+    QAction *target = Action(S(cmd->command));
+    Q_ASSERT(target);
+    item->setEnabled(target->isEnabled());
+    connect(item, &QAction::triggered, target, &QAction::trigger);
+    connect(target, &QAction::changed, item, [item, target] { item->setEnabled(target->isEnabled()); });
+    m_bound.insert(item->objectName());
+  }
+  connect(WindowMenu, &QMenu::aboutToShow, this, &TmdiMain::rebuildWindowMenu);
+}
+
+void TmdiMain::bindShellCommands() {
+  auto bind = [this](const char *name, std::function<void()> f) { Bind(S(name), std::move(f)); };
+  // A command on the active document's window; nothing without one.
+  auto onDoc = [this](TfHTML::EditCommand c) {
+    return [this, c] {
+      if (TfHTML *d = ActiveDocument())
+        d->Edit(c);
+    };
+  };
+  bind("FileNew1", [this] { FileNew(); });
+  bind("FileOpen1", [this] { FileOpen(); });
+  bind("FileClose1", [this] { FileCloseChild(); });
+  bind("CloseAll1", [this] { CloseAll1Click(); });
+  bind("FileSave1", [this] { FileSave(); });
+  bind("FileSaveAs1", [this] { FileSaveAs(); });
+  bind("FilePrint1", [this] { FilePrint(); });
+  bind("FilePrintSetup1", [this] { FilePrintSetup(); });
   for (int i = 0; i < 4; ++i) {
-    QAction *a = addCmd(FileMenu, S("MRU%1").arg(i + 1).toUtf8().constData(), QString(),
-                        S("Open this recently used file"), {}, [this, i] { MRUOpenChild(i); });
-    a->setData(i);
-    a->setVisible(false);
+    Bind(S("MRU%1").arg(i + 1), [this, i] { MRUOpenChild(i); });
+    Action(S("MRU%1").arg(i + 1))->setData(i);
   }
-  QAction *sep = FileMenu->addSeparator();
-  sep->setObjectName(S("MRUSeparator"));
-  sep->setVisible(false);
-  m_actions.insert(S("MRUSeparator"), sep);
-  addCmd(FileMenu, S("FileExit1"), S("E&xit"), S("Exit this application"), {}, [this] { FileExit(); });
-
-  EditMenu = bar->addMenu(S("&Edit"));
-  addCmd(EditMenu, S("EditUndo1"), S("&Undo"), S("Undo the last action"), S("Ctrl+U"), [this] { EditUndo(); });
-  addCmd(EditMenu, S("EditRedo1"), S("&Redo"), S("Redo the last undone action"), {}, [this] { EditRedo(); });
-  EditMenu->addSeparator();
-  addCmd(EditMenu, S("RepeatLastTag1"), S("Repeat &Last Tag"), S("Insert the last tag again"), S("F4"),
-         [this] { RepeatLastTag(); });
-  EditMenu->addSeparator();
-  addCmd(EditMenu, S("EditCut1"), S("Cu&t"), S("Cut the selection to the clipboard"), S("Ctrl+X"),
-         [this] { EditCut(); });
-  addCmd(EditMenu, S("EditCopy1"), S("&Copy"), S("Copy the selection to the clipboard"), S("Ctrl+C"),
-         [this] { EditCopy(); });
-  addCmd(EditMenu, S("EditPaste1"), S("&Paste"), S("Insert the clipboard's contents"), S("Ctrl+V"),
-         [this] { EditPaste(); });
-  EditMenu->addSeparator();
-  addCmd(EditMenu, S("EditDelete1"), S("&Delete"), S("Delete the selection"), S("Ctrl+Del"),
-         [this] { EditDelete(); });
-  addCmd(EditMenu, S("Clear1"), S("C&lear"), S("Remove all text from the document"), {},
-         [this] { Clear1Click(); });
-  addLater(EditMenu, S("CheckSpelling1"), S("Check &Spelling ..."), S("Check the spelling of the document"),
-           S("Ctrl+F7"));
-  EditMenu->addSeparator();
-  GotoMenu = EditMenu->addMenu(S("&Goto"));
-  GotoMenu->setObjectName(S("Goto1"));
-  {
-    // Ctrl+G opens the Goto menu at the mouse.
-    QAction *g = addCmd(nullptr, S("Goto1Key"), S("&Goto"), S("Find parts of the document"), S("Ctrl+G"),
-                        [this] { GotoMenu->popup(QCursor::pos()); });
-    (void)g;
-    GotoMenu->menuAction()->setText(S("&Goto\tCtrl+G"));
-    GotoMenu->menuAction()->setStatusTip(S("Find parts of the document"));
-  }
+  bind("FileExit1", [this] { FileExit(); });
+  bind("EditUndo1", onDoc(TfHTML::ecUndo));
+  bind("EditRedo1", onDoc(TfHTML::ecRedo));
+  bind("RepeatLastTag1", [this] { RepeatLastTag(); });
+  bind("EditCut1", onDoc(TfHTML::ecCut));
+  bind("EditCopy1", onDoc(TfHTML::ecCopy));
+  bind("EditPaste1", onDoc(TfHTML::ecPaste));
+  bind("EditDelete1", onDoc(TfHTML::ecDelete));
+  bind("Clear1", [this] { Clear1Click(); });
+  bind("Goto1Key", [this] { GotoMenu->popup(QCursor::pos()); });
   struct GotoRow {
-    const char *name, *caption, *start, *end;
+    const char *name, *start, *end;
     bool fromTop;
     const char *message;
   };
   static const GotoRow gotoRows[] = {
-      {"HeadSection1", "&Head Section", "<HEAD", ">", true, "No HEAD Section Found !"},
-      {"TitleDeclaration1", "&Title Declaration", "<TITLE", ">", true, "No Document Title Found !"},
-      {"BodyDeclaration1", "&Body Declaration", "<BODY", ">", true, "No BODY Section Found !"},
-      {"NextURL1", "Next &URL", "<A HREF", "</A>", false, "End of Document Reached : No URLs Found !"},
-      {"NextMailtoURL1", "Next &Mailto URL", "<A HREF=\"Mail", "</A>", false,
-       "End of Document Reached : No Mail URLs Found !"},
-      {"NextTable1", "Next T&able", "<Table", "</Table>", false, "End of Document Reached : No Tables Found !"},
-      {"NextForm1", "Next &Form", "<FORM", "</FORM>", false, "End of Document Reached : No Forms Found !"},
-      {"NextImage1", "Next &Image", "<IMG", ">", false, "End of Document Reached : No Images Found !"},
-      {"NextJavaApplet1", "Next &Java Applet", "<APPLET", "</APPLET>", false,
-       "End of Document Reached : No Java Applets Found !"},
-      {"NextListItem1", "Next &List Item", "<LI", ">", false,
-       "End of Document Reached : No More List Items Found !"},
-      {"LastUpdatedSection1", "Last U&pdated Section", "Last Updated", ">", false,
-       "End of Document Reached : No Update Section Found !"},
+      {"HeadSection1", "<HEAD", ">", true, "No HEAD Section Found !"},
+      {"TitleDeclaration1", "<TITLE", ">", true, "No Document Title Found !"},
+      {"BodyDeclaration1", "<BODY", ">", true, "No BODY Section Found !"},
+      {"NextURL1", "<A HREF", "</A>", false, "End of Document Reached : No URLs Found !"},
+      {"NextMailtoURL1", "<A HREF=\"Mail", "</A>", false, "End of Document Reached : No Mail URLs Found !"},
+      {"NextTable1", "<Table", "</Table>", false, "End of Document Reached : No Tables Found !"},
+      {"NextForm1", "<FORM", "</FORM>", false, "End of Document Reached : No Forms Found !"},
+      {"NextImage1", "<IMG", ">", false, "End of Document Reached : No Images Found !"},
+      {"NextJavaApplet1", "<APPLET", "</APPLET>", false, "End of Document Reached : No Java Applets Found !"},
+      {"NextListItem1", "<LI", ">", false, "End of Document Reached : No More List Items Found !"},
+      {"LastUpdatedSection1", "Last Updated", ">", false, "End of Document Reached : No Update Section Found !"},
   };
-  for (const GotoRow &r : gotoRows) {
-    addCmd(GotoMenu, S(r.name), S(r.caption), S("Find the ") + QString(S(r.caption)).remove(u'&'), {}, [this, &r] {
+  for (const GotoRow &r : gotoRows)
+    bind(r.name, [this, &r] {
       if (!SelectElement(S(r.start), S(r.end), r.fromTop))
         qv::prompter().info(this, S("Goto"), S(r.message));
     });
+  bind("Find1", [this] { Find1Click(); });
+  bind("FindAgain1", [this] { FindAgain1Click(); });
+  bind("Replace1", [this] { Replace1Click(); });
+  bind("InsertFile1", [this] { InsertFile1Click(); });
+  bind("ConvertHTMLtoText1", [this] { ConvertHtmlToText(); });
+  for (int n = 1; n <= 9; ++n) {
+    Bind(S("SetBookmark%1").arg(n), [this, n] {
+      if (TQvTextFileEditor *e = ActiveEditor())
+        e->SetBookmark(n);
+    });
+    Bind(S("GotoBookmark%1").arg(n), [this, n] {
+      if (TQvTextFileEditor *e = ActiveEditor())
+        e->GotoBookmark(n);
+    });
   }
-
-  SearchMenu = bar->addMenu(S("&Search"));
-  addCmd(SearchMenu, S("Find1"), S("&Find"), S("Find text in the document"), S("Ctrl+F"), [this] { Find1Click(); });
-  addCmd(SearchMenu, S("FindAgain1"), S("Find &Again"), S("Find the same text again"), S("Ctrl+F3"),
-         [this] { FindAgain1Click(); })
-      ->setEnabled(false);
-  addCmd(SearchMenu, S("Replace1"), S("&Replace"), S("Replace text in the document"), S("Ctrl+R"),
-         [this] { Replace1Click(); });
-
-  InsertMenu = bar->addMenu(S("&Insert"));
-  UserMenu = bar->addMenu(S("&User"));
-  UserMenu->setObjectName(S("UserMenu"));
-
-  WizardsMenu = bar->addMenu(S("Wi&zards"));
-  addLater(WizardsMenu, S("BodyWizard1"), S("&Body Wizard"), S("Build the BODY tag"));
-  addLater(WizardsMenu, S("ClientSideImageMapWizard1"), S("Client Side Image &Map Wizard"),
-           S("Build a client side image map"));
-  addLater(WizardsMenu, S("FormsWizard1"), S("&Forms Wizard"), S("Build a form"));
-  addLater(WizardsMenu, S("HomePageWizard1"), S("&Home Page Wizard"), S("Build a home page"));
-  addLater(WizardsMenu, S("ImageWizard1"), S("&Image Wizard"), S("Browse images and insert one"));
-  addLater(WizardsMenu, S("JavaWizard1"), S("&Java Wizard"), S("Insert a Java applet"));
-  addLater(WizardsMenu, S("TableWizard1"), S("&Table Wizard"), S("Build a table"));
-  addLater(WizardsMenu, S("URLWizard1"), S("&URL Wizard"), S("Build a link"));
-  addLater(WizardsMenu, S("URLLibrary1"), S("URL &Library"), S("Pick a link from the URL library"));
-  WizardsMenu->addSeparator();
-  QMenu *shortcuts = WizardsMenu->addMenu(qv::submenuCaption(S("Shortcuts")));
-  WizardsMenu->addSeparator();
-  addLater(WizardsMenu, S("NetscapeExtensions1"), S("&Netscape Extensions ..."), QString())->setVisible(false);
-  addLater(WizardsMenu, S("InternetExplorerExtensions1"), S("Internet &Explorer Extensions ..."),
-           S("Write browser extension elements"));
-  addLater(WizardsMenu, S("HTML3Extensions1"), S("HTML &3 Extensions ..."), QString())->setVisible(false);
-
-  ToolsMenu = bar->addMenu(S("&Tools"));
-  addLater(ToolsMenu, S("ColorChooser1"), S("&Color Chooser ..."), S("Pick a colour"), S("F7"));
-  addLater(ToolsMenu, S("HTMLTagsChooser1"), S("HTML &Tags Chooser"), S("Pick any HTML tag"), S("F3"));
-  addLater(ToolsMenu, S("PlugIns1"), S("&Plug Ins .."), S("Insert tag snippets from plug-in files"), S("F10"));
-  ToolsMenu->addSeparator();
-  addCmd(ToolsMenu, S("ConvertHTMLtoText1"), S("Convert HTML to Te&xt ..."), S("Remove every tag from the document"),
-         {}, [this] { ConvertHtmlToText(); });
-  addCmd(ToolsMenu, S("GrabURLs1"), S("Grab &URLs"), S("Collect the links of the document"), {},
-         [this] { GrabDocumentURLs(); });
-  addLater(ToolsMenu, S("ImportURLsfromNetscape1"), S("&Import URLs from Netscape"),
-           S("Import browser bookmarks into the URL library"));
-  addLater(ToolsMenu, S("FileTools1"), S("Quorvane &File Tools"), QString())->setVisible(false);
-  ToolsMenu->addSeparator();
-  addLater(ToolsMenu, S("DisplayNotePad1"), S("Display &Note Pad"), S("Show the note pad"), S("F5"));
-  ToolsMenu->addSeparator();
-  addLater(ToolsMenu, S("DefineMacros1"), S("Define &Macros ..."), S("Define text macros"));
-  addLater(ToolsMenu, S("ExpandMacrosNow1"), S("&Expand Macros Now !"), S("Expand the macros in the document"));
-  ToolsMenu->addSeparator();
-  QMenu *setBm = ToolsMenu->addMenu(S("&Set Bookmark"));
-  QMenu *gotoBm = ToolsMenu->addMenu(S("&Goto Bookmark"));
-  for (int n = 1; n <= 9; ++n)
-    addCmd(setBm, S("SetBookmark%1").arg(n), S("&%1").arg(n), S("Set bookmark %1 at the caret").arg(n),
-           S("Ctrl+F%1").arg(n), [this, n] { SetBookmark(n); });
-  for (int n = 1; n <= 9; ++n)
-    addCmd(gotoBm, S("GotoBookmark%1").arg(n), S("&%1").arg(n), S("Go to bookmark %1").arg(n),
-           S("Ctrl+Shift+F%1").arg(n), [this, n] { GotoBookmark(n); });
-  ToolsMenu->addSeparator();
-  addCmd(ToolsMenu, S("ImageTools1"), S("&Quorvane Image Tools ..."), S("Run the image tools"), {},
-         [this] { ImageTools1Click(); });
-
-  ViewMenu = bar->addMenu(S("&View"));
-  QAction *smart = addCmd(ViewMenu, S("SmartTabs1"), S("&Auto Indent"), S("Indent new lines like the one above"),
-                          {}, [this] { SmartTabs1Click(); });
-  smart->setCheckable(true);
-  QAction *wrap =
-      addCmd(ViewMenu, S("WordWrap1"), S("&WordWrap"), S("Wrap long lines at the window's edge"), {},
-             [this] { WordWrap1Click(); });
-  wrap->setCheckable(true);
-  wrap->setChecked(true);
-  ViewMenu->addSeparator();
-  for (int i = 0; i < 7; ++i) {
-    if (i == 6)
-      ViewMenu->addSeparator();
-    const ToolbarRow &r = kToolbarRows[i];
-    QAction *a = addCmd(ViewMenu, S(r.menuName), S(r.caption), S("Show or hide the ") + QString(S(r.caption)).remove(u'&'),
-                        {}, [this, i] { applyToolbarVisibility(i, Action(S(kToolbarRows[i].menuName))->isChecked()); });
-    a->setCheckable(true);
-    a->setChecked(r.def);
-  }
-
-  OptionsMenu = bar->addMenu(S("&Options"));
-  addLater(OptionsMenu, S("ApplicationOptions1"), S("&Application Options ..."), S("Change the program's settings"));
-  addLater(OptionsMenu, S("SetEditorProperties1"), S("Set Editor &Properties ..."), S("Change the editor's colours"));
-  addLater(OptionsMenu, S("ConfigSpellCheck1"), S("&Config Spell Check ..."), S("Set up the spelling checker"));
-
-  WindowMenu = bar->addMenu(S("&Window"));
-  addCmd(WindowMenu, S("WindowTile1"), S("&Tile"), S("Tile the document windows"), {},
-         [this] { mdiArea->tileSubWindows(); });
-  addCmd(WindowMenu, S("WindowCascade1"), S("&Cascade"), S("Cascade the document windows"), {},
-         [this] { mdiArea->cascadeSubWindows(); });
-  addCmd(WindowMenu, S("WindowArrange1"), S("&Arrange All"), S("Arrange the minimised windows"), {}, [this] {
+  bind("ImageTools1", [this] { ImageTools1Click(); });
+  bind("SmartTabs1", [this] { SmartTabs1Click(); });
+  bind("WordWrap1", [this] { WordWrap1Click(); });
+  for (int i = 0; i < 7; ++i)
+    Bind(S(kToolbarRows[i].menuName),
+         [this, i] { applyToolbarVisibility(i, Action(S(kToolbarRows[i].menuName))->isChecked()); });
+  bind("WindowTile1", [this] { mdiArea->tileSubWindows(); });
+  bind("WindowCascade1", [this] { mdiArea->cascadeSubWindows(); });
+  bind("WindowArrange1", [this] {
     // Minimised windows line up along the bottom of the workspace.
     int x = 0;
     const int y = mdiArea->viewport()->height();
@@ -390,49 +412,13 @@ void TmdiMain::buildMenus() {
         x += w->width();
       }
   });
-  connect(WindowMenu, &QMenu::aboutToShow, this, &TmdiMain::rebuildWindowMenu);
-
-  HelpMenu = bar->addMenu(S("&Help"));
-  addCmd(HelpMenu, S("HelpContents1"), S("&Contents"), S("Show the help contents"), S("F1"),
-         [this] { HelpContents(); });
-  addCmd(HelpMenu, S("HelpSearch1"), S("&Search for Help On..."), S("Search the help"), {},
-         [this] { HelpSearch(); });
-  addCmd(HelpMenu, S("HTMLPrimer1"), S("HTML &Primer"), S("A short introduction to HTML"), {},
-         [this] { HelpPrimer(); });
-  addCmd(HelpMenu, S("HelpHowToUse1"), S("&How to Use Help"), S("How to use the help window"), {},
-         [this] { HelpHowTo(); });
-  HelpMenu->addSeparator();
-  addCmd(HelpMenu, S("HelpAbout1"), S("&About..."), S("Program information"), S("Shift+F1"),
-         [this] { About1Click(); });
-
-  // The catalogue: Insert menu, Wizards > Shortcuts, and the toolbar-only
-  // buttons (added in buildToolbars).
-  QHash<QString, QMenu *> menus;
-  menus.insert(S("Insert"), InsertMenu);
-  menus.insert(S("Wizards/Shortcuts"), shortcuts);
-  for (const qv::TagCommand &cmd : qv::tagCatalogue()) {
-    const QString path = S(cmd.menuPath);
-    if (path.isEmpty())
-      continue;
-    QMenu *menu = menus.value(path);
-    if (!menu) {
-      const int slash = path.lastIndexOf(u'/');
-      QMenu *parentMenu = menus.value(path.left(slash));
-      menu = parentMenu->addMenu(qv::submenuCaption(path.mid(slash + 1)));
-      menus.insert(path, menu);
-    }
-    const QString hint = S(cmd.hint);
-    if (cmd.kind == qv::TagKind::Command) {
-      const QString id = S(cmd.command);
-      if (id == S("textfile"))
-        addCmd(menu, S(cmd.name), S(cmd.caption), hint, S(cmd.shortcut), [this] { InsertFile1Click(); });
-      else
-        addLater(menu, S(cmd.name), S(cmd.caption), hint, S(cmd.shortcut));
-      continue;
-    }
-    const qv::TagCommand *p = &cmd;
-    addCmd(menu, S(cmd.name), S(cmd.caption), hint, S(cmd.shortcut), [this, p] { RunCatalogueEntry(*p); });
-  }
+  bind("HelpContents1", [this] { HelpContents(); });
+  bind("HelpSearch1", [this] { HelpSearch(); });
+  bind("HTMLPrimer1", [this] { HelpPrimer(); });
+  bind("HelpHowToUse1", [this] { HelpHowTo(); });
+  bind("HelpAbout1", [this] { About1Click(); });
+  // Find Again waits for a successful search.
+  Action(S("FindAgain1"))->setEnabled(false);
 }
 
 void TmdiMain::buildToolbars() {
@@ -450,21 +436,6 @@ void TmdiMain::buildToolbars() {
   TableToolBar = makeBar(S("TableToolBar"), S("Tables"));
   FormToolBar = makeBar(S("FormToolBar"), S("Forms"));
 
-  // A toolbar button running the same command as a menu item; it follows
-  // the item's enabled state.
-  auto mirror = [this](QToolBar *tb, const QString &name, const QString &label, const QString &hint,
-                       QAction *target) {
-    auto *a = new QAction(label, this);
-    a->setObjectName(name);
-    a->setToolTip(hint);
-    a->setStatusTip(hint);
-    a->setEnabled(target->isEnabled());
-    connect(a, &QAction::triggered, target, &QAction::trigger);
-    connect(target, &QAction::changed, a, [a, target] { a->setEnabled(target->isEnabled()); });
-    tb->addAction(a);
-    m_actions.insert(name, a);
-    return a;
-  };
   struct EditButton {
     const char *name, *label, *hint, *target;
   };
@@ -497,33 +468,26 @@ void TmdiMain::buildToolbars() {
     a->setStatusTip(S(r.buttonHint));
     a->setCheckable(true);
     a->setChecked(r.def);
-    connect(a, &QAction::triggered, this, [this, i] { ToggleToolbar(i); });
+    connect(a, &QAction::triggered, this, [this, i] { Guarded([this, i] { ToggleToolbar(i); }); });
     SpeedBar->addAction(a);
     m_actions.insert(a->objectName(), a);
   }
   SpeedBar->addSeparator();
   mirror(SpeedBar, S("btnHelp"), S("Help"), S("Help Contents"), Action(S("HelpContents1")));
 
-  QHash<QString, QToolBar *> bars = {{S("Tags"), Tagsbar},
-                                     {S("Formatting"), FormattingBar},
-                                     {S("Lists"), ListToolBar},
-                                     {S("Tables"), TableToolBar},
-                                     {S("Forms"), FormToolBar}};
-  static const QHash<QString, QString> commandTargets = {
-      {S("formswizard"), S("FormsWizard1")},    {S("tablewizard"), S("TableWizard1")},
-      {S("colorchooser"), S("ColorChooser1")},  {S("tagschooser"), S("HTMLTagsChooser1")},
-      {S("plugins"), S("PlugIns1")},            {S("graburls"), S("GrabURLs1")},
-      {S("notepad"), S("DisplayNotePad1")},
-  };
-  int n = 0;
+  const QHash<QString, QToolBar *> bars = {{S("Tags"), Tagsbar},
+                                           {S("Formatting"), FormattingBar},
+                                           {S("Lists"), ListToolBar},
+                                           {S("Tables"), TableToolBar},
+                                           {S("Forms"), FormToolBar}};
   for (const qv::TagCommand &cmd : qv::tagCatalogue()) {
     if (!*cmd.toolbar)
       continue;
-    QToolBar *tb = bars.value(S(cmd.toolbar));
-    QAction *target = *cmd.menuPath ? Action(S(cmd.name)) : Action(commandTargets.value(S(cmd.command)));
+    // A button of a menu item mirrors the item; a toolbar-only button runs
+    // the command its row names.
+    QAction *target = *cmd.menuPath ? Action(S(cmd.name)) : Action(S(cmd.command));
     const QString name = *cmd.menuPath ? S("tb_") + S(cmd.name) : S(cmd.name);
-    mirror(tb, name, S(cmd.label), S(cmd.hint), target);
-    ++n;
+    mirror(bars.value(S(cmd.toolbar)), name, S(cmd.label), S(cmd.hint), target);
   }
 }
 
@@ -585,7 +549,7 @@ void TmdiMain::rebuildWindowMenu() {
     a->deleteLater();
   }
   m_windowListActions.clear();
-  const QList<TfHTML *> docs = Documents();
+  const QList<TfHTML *> docs = DocumentWindows();
   if (docs.isEmpty())
     return;
   m_windowListActions << WindowMenu->addSeparator();
@@ -643,7 +607,7 @@ QString TmdiMain::userSetting(const QString &key) {
   } else if (key == QLatin1String("Home Page")) {
     def = QStringLiteral("http://");
   }
-  return IniControl->ReadString(QStringLiteral("Application Header"), key, def);
+  return m_ini->ReadString(QStringLiteral("Application Header"), key, def);
 }
 
 void TmdiMain::showEvent(QShowEvent *e) {
@@ -662,17 +626,17 @@ void TmdiMain::GetCommandLine() {
     qv::execModal(&title);
   }
   LoadIniSettings();
-  if (IniControl->ReadBool(QStringLiteral("System"), QStringLiteral("Open Template"), true))
+  if (m_ini->ReadBool(QStringLiteral("System"), QStringLiteral("Open Template"), true))
     FileNew();
   for (const QString &arg : std::as_const(m_commandLine)) {
     StatusMessage(QStringLiteral("Opening File : ") + arg + QStringLiteral(" ..."));
-    Guarded([&] { OpenDocument(arg); });
+    Guarded([&] { OpenDocumentWindow(arg); });
     StatusMessage(QStringLiteral("Ready ..."));
   }
   AdjustControls();
-  if (IniControl->ReadBool(QStringLiteral("Start Options"), QStringLiteral("Tips"), true))
+  if (m_ini->ReadBool(QStringLiteral("Start Options"), QStringLiteral("Tips"), true))
     DisplayTips();
-  QString dir = IniControl->ReadString(kAppOptions, QStringLiteral("Startup Directory"), qv::dataDir() + u'/');
+  QString dir = m_ini->ReadString(kAppOptions, QStringLiteral("Startup Directory"), qv::dataDir() + u'/');
   if (dir.size() > 1 && (dir.endsWith(u'/') || dir.endsWith(u'\\')))
     dir.chop(1);
   if (!dir.isEmpty() && QFileInfo(dir).isDir())
@@ -707,7 +671,7 @@ void TmdiMain::LoadIniSettings() {
   LoadToolbarSettings();
   RecentFiles.clear();
   for (int i = 0; i < 4; ++i)
-    RecentFiles << IniControl->ReadString(QStringLiteral("MRU"), QString::number(i), QString());
+    RecentFiles << m_ini->ReadString(QStringLiteral("MRU"), QString::number(i), QString());
   MRUDisplay();
   StatusMessage(QStringLiteral("Ready ..."));
 }
@@ -715,25 +679,25 @@ void TmdiMain::LoadIniSettings() {
 void TmdiMain::doIniSettings() {
   StatusMessage(QStringLiteral("Writing Application Settings ..."));
   const QString header = QStringLiteral("Application Header");
-  IniControl->WriteString(header, QStringLiteral("Programe Name"), QString::fromUtf8(kAppTitle));
-  IniControl->WriteString(header, QStringLiteral("Version"), QStringLiteral("Version 3.0.0"));
-  IniControl->WriteString(header, QStringLiteral("Author"), QString::fromUtf8(kAuthor));
+  m_ini->WriteString(header, QStringLiteral("Programe Name"), QString::fromUtf8(kAppTitle));
+  m_ini->WriteString(header, QStringLiteral("Version"), QStringLiteral("Version 3.0.0"));
+  m_ini->WriteString(header, QStringLiteral("Author"), QString::fromUtf8(kAuthor));
   SaveWindowPlacement();
   SaveToolbarSettings();
   StatusMessage(QStringLiteral("Ready ..."));
 }
 
 void TmdiMain::LoadWindowPlacement() {
-  const int state = IniControl->ReadInteger(kAppOptions, QStringLiteral("MDI State"), 1);
+  const int state = m_ini->ReadInteger(kAppOptions, QStringLiteral("MDI State"), 1);
   if (state != 0) {
     setWindowState(Qt::WindowMaximized);
     return;
   }
   setWindowState(Qt::WindowNoState);
-  const int left = IniControl->ReadInteger(kAppOptions, QStringLiteral("MDI Left"), 1);
-  const int top = IniControl->ReadInteger(kAppOptions, QStringLiteral("MDI Top"), 1);
-  const int height = IniControl->ReadInteger(kAppOptions, QStringLiteral("MDI Height"), 480);
-  const int width = IniControl->ReadInteger(kAppOptions, QStringLiteral("MDI Width"), 640);
+  const int left = m_ini->ReadInteger(kAppOptions, QStringLiteral("MDI Left"), 1);
+  const int top = m_ini->ReadInteger(kAppOptions, QStringLiteral("MDI Top"), 1);
+  const int height = m_ini->ReadInteger(kAppOptions, QStringLiteral("MDI Height"), 480);
+  const int width = m_ini->ReadInteger(kAppOptions, QStringLiteral("MDI Width"), 640);
   move(left, top);
   resize(qMax(width, 100), qMax(height, 100));
 }
@@ -744,12 +708,12 @@ void TmdiMain::SaveWindowPlacement() {
     code = 1;
   else if (windowState() & Qt::WindowMaximized)
     code = 2;
-  IniControl->WriteInteger(kAppOptions, QStringLiteral("MDI State"), code);
+  m_ini->WriteInteger(kAppOptions, QStringLiteral("MDI State"), code);
   if (code == 0) {
-    IniControl->WriteInteger(kAppOptions, QStringLiteral("MDI Width"), width());
-    IniControl->WriteInteger(kAppOptions, QStringLiteral("MDI Height"), height());
-    IniControl->WriteInteger(kAppOptions, QStringLiteral("MDI Top"), y());
-    IniControl->WriteInteger(kAppOptions, QStringLiteral("MDI Left"), x());
+    m_ini->WriteInteger(kAppOptions, QStringLiteral("MDI Width"), width());
+    m_ini->WriteInteger(kAppOptions, QStringLiteral("MDI Height"), height());
+    m_ini->WriteInteger(kAppOptions, QStringLiteral("MDI Top"), y());
+    m_ini->WriteInteger(kAppOptions, QStringLiteral("MDI Left"), x());
   }
 }
 
@@ -762,7 +726,7 @@ void TmdiMain::LoadToolbarSettings() {
     restoreState(state);
   for (int i : {6, 0, 5, 1, 2, 3, 4}) {
     const ToolbarRow &r = kToolbarRows[i];
-    const bool on = IniControl->ReadBool(kAppOptions, QString::fromUtf8(r.key), r.def);
+    const bool on = m_ini->ReadBool(kAppOptions, QString::fromUtf8(r.key), r.def);
     Action(QString::fromUtf8(r.menuName))->setChecked(on);
     applyToolbarVisibility(i, on);
   }
@@ -770,7 +734,7 @@ void TmdiMain::LoadToolbarSettings() {
 
 void TmdiMain::SaveToolbarSettings() {
   for (const ToolbarRow &r : kToolbarRows)
-    IniControl->WriteBool(kAppOptions, QString::fromUtf8(r.key), Action(QString::fromUtf8(r.menuName))->isChecked());
+    m_ini->WriteBool(kAppOptions, QString::fromUtf8(r.key), Action(QString::fromUtf8(r.menuName))->isChecked());
   QSettings positions(qv::configFile(QStringLiteral("quor32tb.ini")), QSettings::IniFormat);
   positions.setValue(QStringLiteral("Toolbars/State"), saveState());
   positions.sync();
@@ -832,7 +796,7 @@ void TmdiMain::MRUOpenChild(int slot) {
   if (entry.isEmpty())
     return;
   StatusMessage(QStringLiteral("Opening File : ") + entry + QStringLiteral(" ..."));
-  OpenDocument(entry);
+  OpenDocumentWindow(entry);
   StatusMessage(QStringLiteral("Ready ..."));
 }
 
@@ -847,7 +811,7 @@ void TmdiMain::TabsUpdate(const QString &name) {
 void TmdiMain::TabsRefresh() {
   while (TabSet1->count() > 0)
     TabSet1->removeTab(TabSet1->count() - 1);
-  for (TfHTML *d : Documents())
+  for (TfHTML *d : DocumentWindows())
     TabSet1->addTab(d->Caption());
   if (TfHTML *d = ActiveDocument())
     SelectTabName(d->Caption());
@@ -873,7 +837,7 @@ void TmdiMain::DisplayTabName() {
   if (TabSet1->count() == 0 || TabSet1->currentIndex() < 0)
     return;
   const QString name = TabSet1->tabText(TabSet1->currentIndex());
-  for (TfHTML *d : Documents())
+  for (TfHTML *d : DocumentWindows())
     if (d->Caption() == name)
       mdiArea->setActiveSubWindow(d);
 }
@@ -883,7 +847,7 @@ void TmdiMain::DisplayTabName() {
 
 TfHTML *TmdiMain::ActiveDocument() const { return qobject_cast<TfHTML *>(mdiArea->activeSubWindow()); }
 
-QList<TfHTML *> TmdiMain::Documents() const {
+QList<TfHTML *> TmdiMain::DocumentWindows() const {
   QList<TfHTML *> docs;
   for (QMdiSubWindow *w : mdiArea->subWindowList(QMdiArea::CreationOrder))
     if (auto *d = qobject_cast<TfHTML *>(w))
@@ -903,7 +867,7 @@ void TmdiMain::updateFindAgain() {
 }
 
 bool TmdiMain::closeDocumentsQuery() {
-  for (TfHTML *d : Documents())
+  for (TfHTML *d : DocumentWindows())
     if (!d->FormQueryClose()) {
       // Windows that agreed before this one stay open: give them their tabs back.
       TabsRefresh();
@@ -919,7 +883,10 @@ void TmdiMain::closeEvent(QCloseEvent *e) {
   }
   if (m_help)
     m_help->close();
-  fURLGrab->close();
+  // Tool windows store their placement as they close.
+  for (QWidget *w : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+    if (w->isWindow() && w->isVisible())
+      w->close();
   FindDialog1->close();
   ReplaceDialog1->close();
   e->accept();
@@ -928,7 +895,7 @@ void TmdiMain::closeEvent(QCloseEvent *e) {
 void TmdiMain::FileExit() {
   doIniSettings();
   for (int i = 0; i < 4; ++i)
-    IniControl->WriteString(QStringLiteral("MRU"), QString::number(i), RecentFiles.value(i));
+    m_ini->WriteString(QStringLiteral("MRU"), QString::number(i), RecentFiles.value(i));
   close();
 }
 

@@ -1,9 +1,11 @@
 // The main window: menus, the six toolbars, the document tabs, the status
-// bar and the workspace holding the document windows, together with the
-// routines every other window uses to reach the active document.
+// bar and the workspace holding the document windows. It is the program's
+// TQvHost: every tool window reaches the documents, the status line and the
+// settings through it.
 #pragma once
 #include "error.h"
 #include "helpviewer.h"
+#include "host.h"
 #include "tagcatalogue.h"
 
 #include <QHash>
@@ -25,10 +27,9 @@ class TfHTML;
 class TQvRegistry;
 class TFindDialog;
 class TReplaceDialog;
-class TfURLGrab;
 class TQvCustomEditor;
 
-class TmdiMain : public QMainWindow {
+class TmdiMain : public QMainWindow, public TQvHost {
   Q_OBJECT
 public:
   explicit TmdiMain(QWidget *parent = nullptr);
@@ -40,13 +41,31 @@ public:
   // Files to open after start-up; already absolute (see main()).
   void SetCommandLine(const QStringList &paths) { m_commandLine = paths; }
 
-  // --- state shared with the other windows ---
-  TQvRegistry *IniControl;
-  TQvRegistry *NetINI;
+  // --- TQvHost ---
+  QWidget *MainWidget() override { return this; }
+  TQvTextFileEditor *ActiveEditor() override;
+  QString ActiveDocumentPath() override;
+  QList<TQvHostDocument> Documents() override;
+  void InsertTag(const QString &start, const QString &end) override;
+  void StatusMessage(const QString &message) override;
+  QString LastStartTag() override { return m_lastStart; }
+  QString LastEndTag() override { return m_lastEnd; }
+  void SetLastTag(const QString &start, const QString &end) override;
+  bool DocumentHasSelection() override;
+  void DeleteActiveSelection() override;
+  bool SelectElement(const QString &start, const QString &end, bool fromTop) override;
+  TQvTextFileEditor *OpenDocument(const QString &path) override;
+  TQvTextFileEditor *NewDocument() override;
+  void InsertTextFile(const QString &path) override;
+  TQvRegistry &IniControl() override { return *m_ini; }
+  TQvRegistry &NetINI() override { return *m_net; }
+  void ShowHelp(const QString &topic) override;
+  void Bind(const QString &actionName, std::function<void()> handler) override;
+
+  // --- state shared with the document windows ---
   QString CurrentUserName;
   QStringList RecentFiles;
   int NewDocumentCount = 0;
-  QString LastStartTag, LastEndTag;
   QString LastSearchText;
 
   // --- controls ---
@@ -60,23 +79,24 @@ public:
       *OptionsMenu, *WindowMenu, *HelpMenu, *GotoMenu;
   TFindDialog *FindDialog1;
   TReplaceDialog *ReplaceDialog1;
-  TfURLGrab *fURLGrab;
 
   // An action by object name ("FileSave1", "Bold1", "MRU1", "btnEditTog" ...).
   QAction *Action(const QString &name) const;
+  // Whether a handler is bound to the action of that name.
+  bool IsBound(const QString &name) const { return m_bound.contains(name); }
   // The keys that menu items own; they never reach an editor's key table.
   const QSet<QKeySequence> &OwnedShortcuts() const { return m_owned; }
 
   // --- documents ---
   TfHTML *ActiveDocument() const;
-  QList<TfHTML *> Documents() const; // in the workspace's creation order
+  QList<TfHTML *> DocumentWindows() const; // in the workspace's creation order
   TfHTML *FindDocument(const QString &path) const;
+  // Opens a file into a new document window (reporting failures); nullptr when not opened.
+  TfHTML *OpenDocumentWindow(const QString &path);
   QString HelpFile;
   qv::HelpViewer *HelpWindow() const { return m_help; }
 
-  // --- routines other windows call ---
-  void StatusMessage(const QString &message);
-  void InsertTag(QString start, QString end);
+  // --- routines of the main window ---
   void MRUUpdate(const QString &name);
   void MRUDisplay();
   void TabsUpdate(const QString &name);
@@ -85,12 +105,6 @@ public:
   void RemovefromTabs(const QString &name);
   void DisplayTabName();
   void FileNew();
-  TfHTML *OpenDocument(const QString &path);
-  bool DocumentHasSelection() const;
-  void DeleteActiveSelection();
-  void InsertTextFile(const QString &path);
-  bool SelectElement(const QString &start, const QString &end, bool fromTop);
-  void GrabDocumentURLs();
   void ConvertHtmlToText();
   static QString StandardColorHex(int index);
   // The date and time text of "Last Updated".
@@ -113,22 +127,14 @@ public:
   void FileExit();
   void FilePrint();
   void FilePrintSetup();
-  void EditUndo();
-  void EditRedo();
-  void EditCut();
-  void EditCopy();
-  void EditPaste();
-  void EditDelete();
-  void Clear1Click();
   void RepeatLastTag();
+  void Clear1Click();
   void Find1Click();
   void doFind(const QString &text);
   void FindAgain1Click();
   void Replace1Click();
   void HandleReplace(const QString &findText, const QString &replaceText, int options);
   void InsertFile1Click();
-  void SetBookmark(int n);
-  void GotoBookmark(int n);
   void WordWrap1Click();
   void SmartTabs1Click();
   void ToggleToolbar(int index);
@@ -141,10 +147,6 @@ public:
   void ImageTools1Click();
   // Runs one entry of the tag catalogue.
   void RunCatalogueEntry(const qv::TagCommand &cmd);
-  // Saves a document to `path` with error reporting; false when it failed.
-  bool SaveDocument(TfHTML *doc, const QString &path);
-  // The save dialog of the main window; empty when cancelled.
-  QString AskSaveName(const QString &title, const QString &filter);
 
   // The lines a print job writes (all display lines or the selection).
   static QStringList PrintLines(TQvCustomEditor *editor, bool selectionOnly);
@@ -168,6 +170,7 @@ private:
   void buildMenus();
   void buildToolbars();
   void buildStatusBar();
+  void bindShellCommands();
   void LoadWindowPlacement();
   void SaveWindowPlacement();
   void LoadToolbarSettings();
@@ -178,26 +181,27 @@ private:
   void subWindowActivated(QMdiSubWindow *w);
   void updateFindAgain();
   bool closeDocumentsQuery();
+  TfHTML *newDocumentWindow();
+  void adoptDocument(TfHTML *doc);
 
-  QAction *addCmd(QMenu *menu, const QString &name, const QString &caption, const QString &hint,
-                  const QString &shortcut, std::function<void()> fn);
-  QAction *addLater(QMenu *menu, const QString &name, const QString &caption, const QString &hint,
-                    const QString &shortcut = QString());
+  QAction *addMenuAction(QMenu *menu, const QString &name, const QString &caption, const QString &hint,
+                     const QString &shortcut);
+  QAction *mirror(QToolBar *tb, const QString &name, const QString &label, const QString &hint, QAction *target);
   void registerShortcut(QAction *a, const QString &shortcut);
   QString userSetting(const QString &key);
   QString objectsDir() const;
 
+  TQvRegistry *m_ini;
+  TQvRegistry *m_net;
+  QString m_lastStart, m_lastEnd;
   QHash<QString, QAction *> m_actions;
+  QSet<QString> m_bound;
   QSet<QKeySequence> m_owned;
   QStringList m_commandLine;
   bool m_started = false;
-  bool m_exiting = false;
   QPointer<qv::HelpViewer> m_help;
   QList<QAction *> m_windowListActions;
 };
-
-// The main window of the run, as the other windows know it.
-inline TmdiMain *mdiMain() { return TmdiMain::instance(); }
 
 template <typename F> void TmdiMain::Guarded(F &&f) {
   try {

@@ -17,7 +17,8 @@ enum class TagKind {
   HomePageLink,
   CompanyName,
   LastUpdated,
-  Command,     // opens a window or acts on the document; `command` names it
+  Command,     // runs the menu command named by `command` (its own name, or
+               // another item's whose action it mirrors)
 };
 
 struct TagCommand {
@@ -33,7 +34,7 @@ struct TagCommand {
   const char *end;
   const char *startNoSel; // BySelection only
   const char *endNoSel;
-  const char *command;    // Command only: the command id
+  const char *command;    // Command only: the action name it runs
 };
 
 // Every entry, Insert menu first, in menu order.

@@ -60,8 +60,9 @@ public:
   // viewport); returning true skips the control's own drawing of that line.
   std::function<bool(QPainter &painter, int line, const QRect &rect)> OnDrawLine;
 
-protected:
   // Reports a non-zero code through OnError or raises EEditorError.
   void ReportError(int code);
+
+protected:
   void Changed();
 };

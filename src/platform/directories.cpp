@@ -63,3 +63,16 @@ void installShippedDefaults(const QString &shippedDir) {
 }
 
 } // namespace qv
+
+namespace qv {
+
+bool SamePath(const QString &a, const QString &b) {
+  const QFileInfo fa(a), fb(b);
+  const QString ca = fa.canonicalFilePath();
+  const QString cb = fb.canonicalFilePath();
+  if (!ca.isEmpty() && !cb.isEmpty())
+    return ca == cb;
+  return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
+}
+
+} // namespace qv

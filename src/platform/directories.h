@@ -25,3 +25,9 @@ QString dataFile(const QString &name);
 void installShippedDefaults(const QString &shippedDir);
 
 } // namespace qv
+
+namespace qv {
+// Whether two paths name the same file: canonical paths when both files
+// exist, else the cleaned absolute paths, compared exactly (case kept).
+bool SamePath(const QString &a, const QString &b);
+} // namespace qv

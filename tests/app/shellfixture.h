@@ -82,7 +82,7 @@ struct Shell {
 
   // A started window with no documents and no prompts recorded.
   static void quietStart(Shell &s) {
-    for (TfHTML *d : s.w->Documents())
+    for (TfHTML *d : s.w->DocumentWindows())
       d->Discard();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     s.prompter.shown.clear();

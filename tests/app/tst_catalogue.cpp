@@ -159,7 +159,7 @@ private slots:
   }
   void cleanupTestCase() { s.reset(); }
   void cleanup() {
-    for (TfHTML *d : s->w->Documents())
+    for (TfHTML *d : s->w->DocumentWindows())
       d->Discard();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
@@ -255,10 +255,10 @@ private slots:
     QFETCH(QString, end);
     const QString header = QStringLiteral("Application Header");
     // Read afresh at every use: written after the window started.
-    s->w->IniControl->WriteString(header, QStringLiteral("User Name"), QStringLiteral("webmaster"));
-    s->w->IniControl->WriteString(header, QStringLiteral("EMail"), QStringLiteral("wm@example.org"));
-    s->w->IniControl->WriteString(header, QStringLiteral("Organisation"), QStringLiteral("Acme & Sons"));
-    s->w->IniControl->WriteString(header, QStringLiteral("Home Page"), QStringLiteral("http://acme.example/"));
+    s->w->IniControl().WriteString(header, QStringLiteral("User Name"), QStringLiteral("webmaster"));
+    s->w->IniControl().WriteString(header, QStringLiteral("EMail"), QStringLiteral("wm@example.org"));
+    s->w->IniControl().WriteString(header, QStringLiteral("Organisation"), QStringLiteral("Acme & Sons"));
+    s->w->IniControl().WriteString(header, QStringLiteral("Home Page"), QStringLiteral("http://acme.example/"));
     qv::setFixedNow(QDateTime(QDate(2026, 12, 7), QTime(21, 5)));
     qv::setLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
     QAction *item = menuItem(s->w.get(), path);

@@ -37,7 +37,7 @@ private slots:
     QCOMPARE(s.active()->Caption(), QStringLiteral("New HTML Document 3")); // 1 came with start-up
     QVERIFY(docText(s.editor()).contains(QStringLiteral("<BODY>")));
     QVERIFY(!s.editor()->Modified());
-    for (TfHTML *d : s.w->Documents())
+    for (TfHTML *d : s.w->DocumentWindows())
       QVERIFY(d->close());
     s.w->FileNew();
     QCOMPARE(s.active()->Caption(), QStringLiteral("New HTML Document 4"));
@@ -59,7 +59,7 @@ private slots:
     writeFile(path, "<P>Hello</P>\n");
     Shell s;
     Shell::quietStart(s);
-    TfHTML *doc = s.w->OpenDocument(path);
+    TfHTML *doc = s.w->OpenDocumentWindow(path);
     QVERIFY(doc);
     QCOMPARE(doc->Caption(), path);
     QCOMPARE(tabs(s.w.get()), QStringList{path});
@@ -73,9 +73,9 @@ private slots:
     QVERIFY(!doc->txtHTML->Modified());
     // Another spelling of the same file is already open.
     s.prompter.shown.clear();
-    QVERIFY(!s.w->OpenDocument(tmp.path() + QStringLiteral("/Web/../Web/Index.HTM")));
+    QVERIFY(!s.w->OpenDocumentWindow(tmp.path() + QStringLiteral("/Web/../Web/Index.HTM")));
     QCOMPARE(s.prompter.lastText(), tmp.path() + QStringLiteral("/Web/../Web/Index.HTM is already open."));
-    QCOMPARE(s.w->Documents().size(), 1);
+    QCOMPARE(s.w->DocumentWindows().size(), 1);
   }
 
   void badFilesGetAMessageAndNoWindow_data() {
@@ -92,9 +92,9 @@ private slots:
     writeFile(file(QStringLiteral("image.bin")), QByteArray("GIF89a\0\0\x01\x02", 10));
     Shell s;
     Shell::quietStart(s);
-    QVERIFY(!s.w->OpenDocument(file(name)));
+    QVERIFY(!s.w->OpenDocumentWindow(file(name)));
     QCOMPARE(s.prompter.lastText(), message.arg(file(name)));
-    QVERIFY(s.w->Documents().isEmpty());
+    QVERIFY(s.w->DocumentWindows().isEmpty());
   }
 
   void recentFileOrder() {
@@ -104,15 +104,15 @@ private slots:
     for (const char *n : {"a", "b", "c", "d", "e"}) {
       names << file(QString::fromLatin1(n) + QStringLiteral(".htm"));
       writeFile(names.last(), "x\n");
-      QVERIFY(s.w->OpenDocument(names.last()));
+      QVERIFY(s.w->OpenDocumentWindow(names.last()));
     }
     QCOMPARE(s.w->RecentFiles, QStringList({names[4], names[3], names[2], names[1]}));
     s.w->FindDocument(names[1])->close();
-    QVERIFY(s.w->OpenDocument(names[1]));
+    QVERIFY(s.w->OpenDocumentWindow(names[1]));
     QCOMPARE(s.w->RecentFiles, QStringList({names[1], names[4], names[3], names[2]}));
     for (int i = 1; i <= 4; ++i)
       QVERIFY(s.w->Action(QStringLiteral("MRU%1").arg(i))->isVisible());
-    QVERIFY(!s.w->OpenDocument(names[3])); // still open: nothing changes
+    QVERIFY(!s.w->OpenDocumentWindow(names[3])); // still open: nothing changes
     QCOMPARE(s.w->RecentFiles, QStringList({names[1], names[4], names[3], names[2]}));
     // A click on a recent item opens that file.
     s.w->FindDocument(names[2])->close();
@@ -153,7 +153,7 @@ private slots:
       s.emptyDoc();
       doc = s.active();
     } else {
-      doc = s.w->OpenDocument(path);
+      doc = s.w->OpenDocumentWindow(path);
     }
     QVERIFY(doc);
     const QString caption = doc->Caption();
@@ -197,14 +197,14 @@ private slots:
     s.trigger(QStringLiteral("CloseAll1"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // Last to first: "three" discarded, "two" closed unasked, "one" cancelled.
-    QCOMPARE(s.w->Documents().size(), 1);
+    QCOMPARE(s.w->DocumentWindows().size(), 1);
     QCOMPARE(docText(s.editor()), QStringLiteral("one"));
     QCOMPARE(s.prompter.shown.size(), 2);
     // Closing the main window asks again; Cancel keeps everything open.
     s.prompter.answers << int(QMessageBox::Cancel);
     QVERIFY(!s.w->close());
     QVERIFY(s.w->isVisible());
-    QCOMPARE(s.w->Documents().size(), 1);
+    QCOMPARE(s.w->DocumentWindows().size(), 1);
     QCOMPARE(tabs(s.w.get()).size(), 1);
   }
 
@@ -213,7 +213,7 @@ private slots:
     writeFile(other, "other\n");
     Shell s;
     Shell::quietStart(s);
-    QVERIFY(s.w->OpenDocument(other));
+    QVERIFY(s.w->OpenDocumentWindow(other));
     s.emptyDoc(QStringLiteral("mine"));
     TfHTML *mine = s.active();
     s.prompter.answers << other;
@@ -228,6 +228,40 @@ private slots:
     QCOMPARE(readFile(target), QByteArray("mine\n"));
     QCOMPARE(s.w->RecentFiles.first(), target);
     QCOMPARE(tabs(s.w.get()), QStringList({other, target}));
+  }
+
+  void everySaveUnderANewNameRefusesAnOpenFile_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QList<int>>("answers"); // before the save dialog
+    QTest::newRow("Save As") << "FileSaveAs1" << QList<int>();
+    QTest::newRow("Save of a new document") << "FileSave1" << QList<int>();
+    QTest::newRow("close query") << "FileClose1" << QList<int>({int(QMessageBox::Yes)});
+  }
+  void everySaveUnderANewNameRefusesAnOpenFile() {
+    QFETCH(QString, action);
+    QFETCH(QList<int>, answers);
+    const QString other = file(QStringLiteral("x.htm"));
+    writeFile(other, "theirs\n");
+    Shell s;
+    Shell::quietStart(s);
+    TfHTML *theirs = s.w->OpenDocumentWindow(other);
+    QVERIFY(theirs);
+    theirs->txtHTML->SetCaretPosition(1, 1);
+    QCOMPARE(theirs->txtHTML->InsertText(QStringLiteral("edited ")), 0);
+    s.emptyDoc(QStringLiteral("mine"))->SetModified(true);
+    QPointer<TfHTML> mine(s.active());
+    for (int a : answers)
+      s.prompter.answers << a;
+    s.prompter.answers << other;
+    s.trigger(action);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(s.prompter.lastText(), other + QStringLiteral(" is already open."));
+    QCOMPARE(readFile(other), QByteArray("theirs\n"));
+    QVERIFY(mine);
+    QVERIFY(mine->IsUnsaved());
+    QVERIFY(mine->txtHTML->Modified());
+    QCOMPARE(docText(mine->txtHTML), QStringLiteral("mine"));
+    QCOMPARE(docText(theirs->txtHTML), QStringLiteral("edited theirs\n"));
   }
 
   void failedSaveKeepsCaptionAndModified() {
@@ -366,14 +400,14 @@ private slots:
     Shell::quietStart(s);
     s.emptyDoc(QStringLiteral("<A HREF=\"one.htm\">One</A> text <a href=\"two\">Two</a>"));
     s.trigger(QStringLiteral("GrabURLs1"));
-    QCOMPARE(s.w->fURLGrab->Items(),
+    QCOMPARE(s.w->findChild<TfURLGrab *>()->Items(),
              QStringList({QStringLiteral("<A HREF=\"one.htm\">One</A>"), QStringLiteral("<a href=\"two\">Two</a>")}));
-    QVERIFY(s.w->fURLGrab->isVisible());
+    QVERIFY(s.w->findChild<TfURLGrab *>()->isVisible());
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("<a href=\"two\">Two</a>"));
     s.emptyDoc(QStringLiteral("no links"));
     s.trigger(QStringLiteral("GrabURLs1"));
     QCOMPARE(s.prompter.lastText(), QStringLiteral("No URLs found !"));
-    QVERIFY(s.w->fURLGrab->Items().isEmpty());
+    QVERIFY(s.w->findChild<TfURLGrab *>()->Items().isEmpty());
   }
 
   void insertTextFileSplitsTheLine() {

@@ -53,8 +53,8 @@ private slots:
     e->Undo(); // the pair goes back in one step
     QCOMPARE(docText(e), text);
     QVERIFY(e->Modified());
-    QCOMPARE(s.w->LastStartTag, start);
-    QCOMPARE(s.w->LastEndTag, end);
+    QCOMPARE(s.w->LastStartTag(), start);
+    QCOMPARE(s.w->LastEndTag(), end);
   }
 
   void selectionOverTwoLines() {
@@ -103,11 +103,11 @@ private slots:
   void noDocumentChangesOnlyTheStatusLine() {
     Shell s;
     Shell::quietStart(s);
-    s.w->LastStartTag = QStringLiteral("<X>");
+    s.w->SetLastTag(QStringLiteral("<X>"), QString());
     s.w->pnlTag->setText(QStringLiteral("old"));
     s.w->InsertTag(QStringLiteral("<B>"), QStringLiteral("</B>"));
     QCOMPARE(s.status(), QStringLiteral("   Adding Command ..."));
-    QCOMPARE(s.w->LastStartTag, QStringLiteral("<X>"));
+    QCOMPARE(s.w->LastStartTag(), QStringLiteral("<X>"));
     QCOMPARE(s.w->pnlTag->text(), QStringLiteral("old"));
   }
 

@@ -35,7 +35,7 @@ private slots:
     QVERIFY(!s.w->FormToolBar->isVisible());
     QVERIFY(s.w->Action(QStringLiteral("btnEditTog"))->isChecked());
     QVERIFY(!s.w->Action(QStringLiteral("btnListTog"))->isChecked());
-    QCOMPARE(s.w->Documents().size(), 1);
+    QCOMPARE(s.w->DocumentWindows().size(), 1);
     QCOMPARE(s.active()->Caption(), QStringLiteral("New HTML Document 1"));
     QCOMPARE(s.w->RecentFiles, QStringList({QString(), QString(), QString(), QString()}));
     QVERIFY(!s.w->Action(QStringLiteral("MRUSeparator"))->isVisible());
@@ -86,7 +86,7 @@ private slots:
     Shell s;
     QVERIFY(s.w->isMaximized());
     QVERIFY(!s.w->ListToolBar->isVisible());
-    QCOMPARE(s.w->Documents().size(), 1);
+    QCOMPARE(s.w->DocumentWindows().size(), 1);
     // The malformed font is skipped; the editor settings still apply.
     QCOMPARE(s.editor()->TabSize(), 3);
     QVERIFY(s.editor()->WordWrap());
@@ -100,7 +100,7 @@ private slots:
     Shell::setting(QStringLiteral("System"), QStringLiteral("Open Template"), QStringLiteral("0"));
     Shell s({a, b, a, tmp.path() + QStringLiteral("/missing.htm"), tmp.path()});
     QStringList captions;
-    for (TfHTML *d : s.w->Documents())
+    for (TfHTML *d : s.w->DocumentWindows())
       captions << d->Caption();
     QCOMPARE(captions, QStringList({a, b}));
     QVERIFY(s.prompts().contains(a + QStringLiteral(" is already open.")));
@@ -146,10 +146,10 @@ private slots:
       Shell s;
       QVERIFY(!s.w->ListToolBar->isVisible());
       s.trigger(QStringLiteral("ListToolbar1"));
-      QVERIFY(s.w->OpenDocument(doc));
+      QVERIFY(s.w->OpenDocumentWindow(doc));
       s.active()->txtHTML->InsertText(QStringLiteral("edit "));
       s.prompter.answers << int(QMessageBox::No) << int(QMessageBox::No);
-      for (TfHTML *d : s.w->Documents())
+      for (TfHTML *d : s.w->DocumentWindows())
         d->txtHTML->SetModified(true);
       s.trigger(QStringLiteral("FileExit1"));
       QVERIFY(!s.w->isVisible());
