@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 int main(int argc, char **argv) {
+  qv::PrepareWebEngine();
   TQvApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quorvane"));
 

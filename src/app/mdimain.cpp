@@ -11,6 +11,7 @@
 #include "searchdialogs.h"
 #include "textfileeditor.h"
 #include "menurows.h"
+#include "toolwindow.h"
 #include "toolwindows.h"
 
 #include <QAction>
@@ -159,6 +160,21 @@ void TmdiMain::Bind(const QString &actionName, std::function<void()> handler) {
   connect(a, &QAction::triggered, this, [this, h = std::move(handler)] { Guarded(h); });
   // Toolbar buttons and aliases mirror the action's enabled state.
   a->setEnabled(true);
+}
+
+void TmdiMain::SettingsChanged() {
+  CurrentUserName = userSetting(QStringLiteral("User Name"));
+  pnlApp->setText(CurrentUserName);
+}
+
+QMenu *TmdiMain::Menu(const QString &name) { return menuBar()->findChild<QMenu *>(name + QStringLiteral("Menu")); }
+
+bool TmdiMain::RunCommand(const QString &actionName) {
+  QAction *a = Action(actionName);
+  if (!a || !m_bound.contains(actionName) || !a->isEnabled())
+    return false;
+  a->trigger();
+  return true;
 }
 
 TQvTextFileEditor *TmdiMain::ActiveEditor() {
@@ -660,8 +676,8 @@ void TmdiMain::GetCommandLine() {
 }
 
 void TmdiMain::DisplayTips() {
-  // The tip-of-the-day window comes with the notepad and tips part of the
-  // program; until it exists there is nothing to show.
+  // The tip window belongs to the aids; it shows when it has bound its command.
+  RunCommand(QStringLiteral("TipOfTheDay1"));
 }
 
 void TmdiMain::LoadIniSettings() {
@@ -883,10 +899,9 @@ void TmdiMain::closeEvent(QCloseEvent *e) {
   }
   if (m_help)
     m_help->close();
-  // Tool windows store their placement as they close.
-  for (QWidget *w : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-    if (w->isWindow() && w->isVisible())
-      w->close();
+  // Tool windows store their placement and data as the program ends.
+  for (TQvToolWindow *w : findChildren<TQvToolWindow *>(Qt::FindDirectChildrenOnly))
+    w->ProgramClosing();
   FindDialog1->close();
   ReplaceDialog1->close();
   e->accept();

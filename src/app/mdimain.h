@@ -60,6 +60,10 @@ public:
   TQvRegistry &IniControl() override { return *m_ini; }
   TQvRegistry &NetINI() override { return *m_net; }
   void ShowHelp(const QString &topic) override;
+  QString UserSetting(const QString &key) override { return userSetting(key); }
+  void SettingsChanged() override;
+  QMenu *Menu(const QString &name) override;
+  bool RunCommand(const QString &actionName) override;
   void Bind(const QString &actionName, std::function<void()> handler) override;
 
   // --- state shared with the document windows ---

@@ -156,6 +156,7 @@ const MenuRow kRows[] = {
     {"Help", "&How to Use Help", "HelpHowToUse1", "", "How to use the help window", 0},
     SEP("Help"),
     {"Help", "&About...", "HelpAbout1", "Shift+F1", "Program information", 0},
+    {"Help", "Tip of the Day", "TipOfTheDay1", "", "Show a tip", mrNoMenu},
 };
 
 #undef SEP

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+class QMenu;
 class QWidget;
 class TQvRegistry;
 class TQvTextFileEditor;
@@ -62,6 +63,18 @@ public:
   virtual TQvRegistry &NetINI() = 0;
   // Shows a help page of the program ("quorvane.html", "html.html").
   virtual void ShowHelp(const QString &topic) = 0;
+
+  // A value of "Application Header" ("User Name", "EMail", "Home Page",
+  // "Organisation") with the program's fallback when it is not set.
+  virtual QString UserSetting(const QString &key) = 0;
+  // Tells the main window that settings it shows changed (the user name
+  // panel, the editor settings of open documents).
+  virtual void SettingsChanged() = 0;
+  // A top menu of the main window by name ("User"), for windows that fill one.
+  virtual QMenu *Menu(const QString &name) = 0;
+  // Runs the menu command of that name as a click does; false when the name
+  // is unknown or no handler is bound.
+  virtual bool RunCommand(const QString &actionName) = 0;
 
   // Routes the menu item and every toolbar button named `actionName` to
   // `handler` and enables them; errors the handler throws reach the

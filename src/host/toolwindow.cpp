@@ -71,6 +71,11 @@ QMenu *TQvToolWindow::AddFileMenu(QWidget *menuBarOrMenu) {
   return file;
 }
 
+void TQvToolWindow::ProgramClosing() {
+  if (isVisible())
+    close();
+}
+
 void TQvToolWindow::Guarded(const std::function<void()> &f) {
   try {
     f();

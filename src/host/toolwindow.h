@@ -31,6 +31,11 @@ public:
   // menu the window owns, and returns it.
   QMenu *AddFileMenu(QWidget *menuBarOrMenu);
 
+  // The program is ending (File > Exit or the main window's close box):
+  // closes a visible window so it stores its placement. Windows that must
+  // write their data at the end do it here, where failures can be shown.
+  virtual void ProgramClosing();
+
   // Runs a handler of the window, sending an error it throws to the program's
   // error handler (the status line) instead of out of the event.
   static void Guarded(const std::function<void()> &f);

@@ -2,6 +2,8 @@
 
 #include "error.h"
 
+#include <unistd.h>
+
 namespace {
 TQvApplication::ErrorHandler &handler() {
   static TQvApplication::ErrorHandler h;
@@ -25,6 +27,14 @@ bool TQvApplication::notify(QObject *receiver, QEvent *event) {
 }
 
 namespace qv {
+
+void PrepareWebEngine() {
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+}
 
 void reportEscapedError(const QString &message) {
   if (handler())

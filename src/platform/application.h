@@ -18,6 +18,10 @@ public:
 };
 
 namespace qv {
+// Settings the embedded browser engine needs, made before the application
+// object exists: shared GL contexts, and (unless the user set them) no
+// sandbox when running as root and no GPU.
+void PrepareWebEngine();
 // Hands an escaped error to the installed handler (or beeps without one).
 void reportEscapedError(const QString &message);
 } // namespace qv

@@ -1,6 +1,8 @@
 #include "prompter.h"
 
+#include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QInputDialog>
 
 namespace qv {
@@ -58,5 +60,27 @@ Prompter &prompter() {
 }
 
 void setPrompter(Prompter *p) { g_installed = p; }
+
+
+QString QtPrompter::folder(QWidget *parent, const QString &title, const QString &dir) {
+  return QFileDialog::getExistingDirectory(parent, title, dir);
+}
+
+bool QtPrompter::color(QWidget *parent, const QString &title, QColor &value) {
+  const QColor c = QColorDialog::getColor(value, parent, title);
+  if (!c.isValid())
+    return false;
+  value = c;
+  return true;
+}
+
+bool QtPrompter::font(QWidget *parent, const QString &title, QFont &value, bool fixedPitchOnly) {
+  bool ok = false;
+  const QFont f = QFontDialog::getFont(&ok, value, parent, title,
+                                       fixedPitchOnly ? QFontDialog::MonospacedFonts : QFontDialog::FontDialogOptions());
+  if (ok)
+    value = f;
+  return ok;
+}
 
 } // namespace qv

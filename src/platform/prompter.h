@@ -2,6 +2,8 @@
 // goes through the current prompter. The real one shows Qt dialogs; tests
 // install a scripted one (see tests/common) that answers and records prompts.
 #pragma once
+#include <QColor>
+#include <QFont>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -25,6 +27,12 @@ public:
   virtual QStringList openFiles(QWidget *parent, const QString &title, const QString &dir, const QString &filter,
                                 bool multiple) = 0;
   virtual QString saveFile(QWidget *parent, const QString &title, const QString &path, const QString &filter) = 0;
+  // A folder; empty when cancelled.
+  virtual QString folder(QWidget *parent, const QString &title, const QString &dir) = 0;
+  // A colour dialog starting at `initial`; false when cancelled.
+  virtual bool color(QWidget *parent, const QString &title, QColor &value) = 0;
+  // A font dialog starting at `value` (fixed-pitch fonts only when asked); false when cancelled.
+  virtual bool font(QWidget *parent, const QString &title, QFont &value, bool fixedPitchOnly) = 0;
 
   // Conveniences over message().
   void info(QWidget *parent, const QString &title, const QString &text);
@@ -44,6 +52,9 @@ public:
   QStringList openFiles(QWidget *parent, const QString &title, const QString &dir, const QString &filter,
                         bool multiple) override;
   QString saveFile(QWidget *parent, const QString &title, const QString &path, const QString &filter) override;
+  QString folder(QWidget *parent, const QString &title, const QString &dir) override;
+  bool color(QWidget *parent, const QString &title, QColor &value) override;
+  bool font(QWidget *parent, const QString &title, QFont &value, bool fixedPitchOnly) override;
 };
 
 // The prompter in use (a QtPrompter unless one was installed).

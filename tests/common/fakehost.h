@@ -11,6 +11,7 @@
 #include "textfileeditor.h"
 
 #include <QHash>
+#include <QMenu>
 #include <QStringList>
 #include <QWidget>
 #include <memory>
@@ -46,6 +47,9 @@ public:
   QList<TQvTextFileEditor *> extra; // documents made by NewDocument/OpenDocument
   QHash<QString, std::function<void()>> bound;
   QString lastStart, lastEnd;
+  QStringList commands;        // RunCommand calls
+  int settingsChanged = 0;     // SettingsChanged calls
+  QHash<QString, QMenu *> menus;
 
   // Runs the handler bound to an action, as a menu click does (errors go to
   // the program's handler).
@@ -131,6 +135,25 @@ public:
   TQvRegistry &IniControl() override { return ini; }
   TQvRegistry &NetINI() override { return net; }
   void ShowHelp(const QString &topic) override { helpTopics << topic; }
+  QString UserSetting(const QString &key) override {
+    QString def;
+    if (key == QLatin1String("User Name"))
+      def = QStringLiteral("webmaster");
+    else if (key == QLatin1String("Home Page"))
+      def = QStringLiteral("http://");
+    return ini.ReadString(QStringLiteral("Application Header"), key, def);
+  }
+  void SettingsChanged() override { ++settingsChanged; }
+  QMenu *Menu(const QString &name) override {
+    QMenu *&m = menus[name];
+    if (!m)
+      m = new QMenu(name, main.get());
+    return m;
+  }
+  bool RunCommand(const QString &actionName) override {
+    commands << actionName;
+    return Trigger(actionName);
+  }
   void Bind(const QString &actionName, std::function<void()> handler) override {
     bound.insert(actionName, std::move(handler));
   }

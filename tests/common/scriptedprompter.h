@@ -49,5 +49,32 @@ public:
     return answers.isEmpty() ? QString() : answers.dequeue().toString();
   }
 
+  QString folder(QWidget *, const QString &title, const QString &) override {
+    shown.append({QStringLiteral("folder"), title, QString()});
+    return answers.isEmpty() ? QString() : answers.dequeue().toString();
+  }
+  // Answer with a QColor, or a null QVariant for Cancel.
+  bool color(QWidget *, const QString &title, QColor &value) override {
+    shown.append({QStringLiteral("color"), title, QString()});
+    if (answers.isEmpty())
+      return false;
+    const QVariant a = answers.dequeue();
+    if (a.isNull())
+      return false;
+    value = a.value<QColor>();
+    return true;
+  }
+  // Answer with a QFont, or a null QVariant for Cancel.
+  bool font(QWidget *, const QString &title, QFont &value, bool) override {
+    shown.append({QStringLiteral("font"), title, QString()});
+    if (answers.isEmpty())
+      return false;
+    const QVariant a = answers.dequeue();
+    if (a.isNull())
+      return false;
+    value = a.value<QFont>();
+    return true;
+  }
+
   QString lastText() const { return shown.isEmpty() ? QString() : shown.last().text; }
 };

@@ -16,6 +16,7 @@
     QTemporaryDir qvDataDir, qvConfigDir;                                    \
     qputenv("QUORVANE_DATA_DIR", qvDataDir.path().toUtf8());                 \
     qputenv("QUORVANE_CONFIG_DIR", qvConfigDir.path().toUtf8());             \
+    qv::PrepareWebEngine();                                                  \
     TQvApplication app(argc, argv);                                          \
     app.setAttribute(Qt::AA_Use96Dpi, true);                                 \
     TestClass tc;                                                            \
