@@ -4,6 +4,7 @@
 // first character. Characters are Unicode code points; a TAB is one column.
 #pragma once
 #include "editorerrors.h"
+#include "textcodec.h"
 
 #include <QByteArray>
 #include <QString>
@@ -22,17 +23,7 @@ class TUndoBuffer;
 std::u32string QvToCodePoints(QStringView s);
 
 // How the text is stored on disk: encoding, byte order mark, line breaks.
-struct TTextFormat {
-  enum Encoding : uint8_t { Utf8, Windows1252 };
-  enum LineBreak : uint8_t { LF, CRLF, CR };
-  Encoding encoding = Utf8;
-  bool bom = false;           // UTF-8 byte order mark at the start
-  LineBreak lineBreak = LF;   // the style written after each paragraph
-  bool finalBreak = true;     // false when the file's last line had no break
-  int breakLength() const { return lineBreak == CRLF ? 2 : 1; }
-  const char *breakBytes() const { return lineBreak == CRLF ? "\r\n" : lineBreak == CR ? "\r" : "\n"; }
-  bool operator==(const TTextFormat &) const = default;
-};
+using TTextFormat = qv::TextFormat;
 
 // One paragraph. Text is held narrow (one byte per character, for code
 // points up to 255) until a wider character arrives, then as char32_t.

@@ -1,13 +1,14 @@
 #include "inifile.h"
 
 #include "directories.h"
+#include "savefile.h"
+#include "textcodec.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
-#include <QSaveFile>
 
 #include <sys/stat.h>
 
@@ -18,85 +19,7 @@ namespace qv {
 
 namespace {
 
-// ---------------------------------------------------------------------------
-// Windows-1252 with its five unassigned bytes mapped to the C1 controls of the
-// same value, so every byte is one character and back.
-
-const char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-QString decodeCp1252(QByteArrayView bytes) {
-  QString s(bytes.size(), Qt::Uninitialized);
-  QChar *out = s.data();
-  for (qsizetype i = 0; i < bytes.size(); ++i) {
-    const uchar b = uchar(bytes[i]);
-    out[i] = (b >= 0x80 && b < 0xA0) ? QChar(kCp1252High[b - 0x80]) : QChar(b);
-  }
-  return s;
-}
-
-// False when a character has no Windows-1252 byte.
-bool encodeCp1252(const QString &text, QByteArray &out) {
-  out.clear();
-  out.reserve(text.size());
-  for (QChar c : text) {
-    const char16_t u = c.unicode();
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-      out.append(char(u));
-      continue;
-    }
-    int found = -1;
-    for (int k = 0; k < 32; ++k)
-      if (kCp1252High[k] == u) {
-        found = k;
-        break;
-      }
-    if (found < 0)
-      return false;
-    out.append(char(0x80 + found));
-  }
-  return true;
-}
-
-bool isValidUtf8(QByteArrayView b) {
-  const qsizetype n = b.size();
-  qsizetype i = 0;
-  while (i < n) {
-    const uchar c = uchar(b[i]);
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    int len;
-    uint cp;
-    if (c >= 0xC2 && c <= 0xDF) {
-      len = 2;
-      cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      len = 3;
-      cp = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      len = 4;
-      cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + len > n)
-      return false;
-    for (int k = 1; k < len; ++k) {
-      const uchar d = uchar(b[i + k]);
-      if ((d & 0xC0) != 0x80)
-        return false;
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
-      return false;
-    i += len;
-  }
-  return true;
-}
+bool isValidUtf8(QByteArrayView b) { return qv::isValidUtf8(reinterpret_cast<const uint8_t *>(b.data()), b.size()); }
 
 bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
 
@@ -153,7 +76,7 @@ struct Doc {
   QHash<QString, int> firstSection;    // folded name -> index into sections
   QStringList sectionOrder;
 
-  QString decode(QByteArrayView b) const { return utf8 ? QString::fromUtf8(b) : decodeCp1252(b); }
+  QString decode(QByteArrayView b) const { return qv::decode(b, utf8 ? TextFormat::Utf8 : TextFormat::Windows1252); }
 };
 
 void classify(Line &l) {
@@ -374,7 +297,7 @@ bool setLineText(const Doc &d, Line &l, const QString &text) {
     l.raw = text.toUtf8();
     return true;
   }
-  return encodeCp1252(text, l.raw);
+  return tryEncodeCp1252(text, l.raw);
 }
 
 void toUtf8(Doc &d) {
@@ -504,15 +427,11 @@ void IniFile::writeStrings(const QString &section, const QList<QPair<QString, QS
   if (after == before && ti.exists())
     return; // nothing changes
 
-  // Unbuffered, so a short write (full disk, size limit) shows in the count
-  // written; the old file is replaced only after every byte is on disk.
-  QSaveFile out(target);
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || out.write(after) != after.size()) {
-    out.cancelWriting();
+  try {
+    SaveFile::writeFile(target, after);
+  } catch (const EFileError &e) {
     throw ESettingsError(failure);
   }
-  if (!out.commit())
-    throw ESettingsError(failure);
 }
 
 void IniFile::clearCache() {
