@@ -4,7 +4,7 @@
 #include "testmain.h"
 #include "undobuffer.h"
 
-#include <QRandomGenerator>
+#include "testseed.h"
 
 namespace {
 
@@ -94,7 +94,8 @@ private slots:
     l.SetWordWrap(true);
     fill(l, {"The quick brown fox jumps over the lazy dog again and again", "short",
              "x-y-z words\twith tabs and-hyphens everywhere in it"});
-    auto *rng = QRandomGenerator::global();
+    QvTestSeed seed;
+    auto *rng = &seed.rng;
     const QString alphabet = QStringLiteral("ab -\t");
     for (int step = 0; step < 400; ++step) {
       const int p = rng->bounded(l.ParaCount()) + 1;
@@ -151,7 +152,8 @@ private slots:
     QStringList walked;
     for (int i = 1; i <= l.LineCount(); ++i)
       walked << l.LineText(i);
-    auto *rng = QRandomGenerator::global();
+    QvTestSeed seed;
+    auto *rng = &seed.rng;
     for (int k = 0; k < 500; ++k) {
       const int i = rng->bounded(l.LineCount()) + 1;
       QCOMPARE(l.LineText(i), walked[i - 1]);
