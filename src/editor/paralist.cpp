@@ -542,10 +542,14 @@ int TParaList::fitCount(const TParaNode *n, int start, int width) const {
   return std::max(i - start, 1);
 }
 
+// The start of the display line after the one at `start`, or -1 when the rest
+// fits on this line. A line that is full breaks after its last blank or
+// hyphen (the blanks stay at its end), also at the paragraph's end, where the
+// next line is then empty.
 int TParaList::nextLineStart(const TParaNode *n, int start, int width) const {
   const int cnt = fitCount(n, start, width);
   if (n->len - start <= cnt)
-    return n->len;
+    return -1;
   for (int probe = start + cnt; probe >= start; --probe) {
     const char32_t c = n->at(probe);
     if (isBlank(c) || c == U'-') {
@@ -593,7 +597,7 @@ void TParaList::wrapNode(TParaNode *n) {
   int s = 0;
   for (;;) {
     const int ns = nextLineStart(n, s, width);
-    if (ns >= n->len)
+    if (ns < 0)
       break;
     starts.push_back(ns);
     s = ns;
@@ -626,7 +630,7 @@ void TParaList::rewrapNode(TParaNode *n, int changeOff, int oldCount, int newCou
   int j = from + 1; // next old start that could coincide
   for (;;) {
     const int ns = nextLineStart(n, s, width);
-    if (ns >= n->len)
+    if (ns < 0)
       break;
     if (old && ns >= changeOff + newCount) {
       const int oldPos = ns - delta;
