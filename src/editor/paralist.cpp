@@ -949,6 +949,10 @@ void TParaList::rawDeleteChars(TParaNode *n, int p, int off, int count) {
 }
 
 void TParaList::rawLinkBefore(TParaNode *before, TParaNode *n, int p) {
+  // a paragraph brought back by undo or redo was wrapped under the settings
+  // of its time
+  if (m_replaying)
+    wrapNode(n);
   int firstLine;
   if (before) {
     firstLine = FirstLineOfPara(p);

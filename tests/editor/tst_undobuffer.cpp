@@ -204,6 +204,38 @@ private slots:
     QCOMPARE(text(m), QStringLiteral("abcd"));
   }
 
+  // A paragraph that undo or redo brings back is wrapped under the wrap
+  // settings in force now, not those of when it left the text.
+  void restoredParagraphIsWrappedNow() {
+    {
+      TParaList l;
+      l.SetWrapColumn(1);
+      l.SetWordWrap(true);
+      QCOMPARE(l.InsertParaBefore(2, QStringLiteral("aa")), 0);
+      QCOMPARE(l.LineCount(), 3);
+      int p, c;
+      QVERIFY(l.Undo(p, c));
+      l.SetWordWrap(false);
+      QVERIFY(l.Redo(p, c));
+      QCOMPARE(l.ParaCount(), 2);
+      QCOMPARE(l.LineCount(), 2);
+    }
+    {
+      TParaList l;
+      l.SetWrapColumn(5);
+      l.SetWordWrap(true);
+      QCOMPARE(l.InsertChars(1, 1, QStringLiteral("hello world")), 0);
+      QCOMPARE(l.InsertParaAfter(1, QString()), 0);
+      QCOMPARE(l.LineCount(), 3);
+      QCOMPARE(l.RemovePara(1), 0);
+      l.SetWrapColumn(40);
+      int p, c;
+      QVERIFY(l.Undo(p, c));
+      QCOMPARE(l.LineText(1), QStringLiteral("hello world"));
+      QCOMPARE(l.LineCount(), 2);
+    }
+  }
+
   // Random edits of every kind: undoing everything gives the original text
   // back, redoing everything the final text, at every step in between.
   void randomEditsReplay() {
