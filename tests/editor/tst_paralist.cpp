@@ -225,6 +225,44 @@ private slots:
     QVERIFY(l.Modified());
   }
 
+  // A refused region deletion or join changes nothing; a join that makes
+  // the text smaller is never refused for its size.
+  void refusedJoinsChangeNothing_data() {
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<int>("paraLengthLimit");
+    QTest::addColumn<int>("byteLimitExtra"); // ByteLimit = ByteCount + this
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("region start past the end, padding too long")
+        << "region 1 9 3 9" << 6 << 100 << int(qvErrJoinTooLong) << "abcdef|xyz|ghijkl|";
+    QTest::newRow("region start past the end, padding fits")
+        << "region 1 8 3 9" << 7 << 100 << 0 << "abcdef |";
+    QTest::newRow("region padding past the byte limit")
+        << "region 1 20 2 1" << 100 << 3 << int(qvErrJoinTooLong) << "abcdef|xyz|ghijkl|";
+    QTest::newRow("join at the byte limit shrinks the text") << "join 1 7" << 100 << 0 << 0 << "abcdefxyz|ghijkl|";
+    QTest::newRow("join padding past the byte limit") << "join 1 9" << 100 << 0 << int(qvErrJoinTooLong)
+                                                      << "abcdef|xyz|ghijkl|";
+  }
+  void refusedJoinsChangeNothing() {
+    QFETCH(QString, op);
+    QFETCH(int, paraLengthLimit);
+    QFETCH(int, byteLimitExtra);
+    TParaList l;
+    fill(l, {"abcdef", "xyz", "ghijkl", ""});
+    l.UndoBuffer().Clear();
+    l.SetModified(false);
+    l.SetParaLengthLimit(paraLengthLimit);
+    l.SetByteLimit(l.ByteCount() + byteLimitExtra);
+    const QStringList a = op.split(QLatin1Char(' '));
+    const int code = a[0] == QLatin1String("region")
+                         ? l.DeleteRegion(a[1].toInt(), a[2].toInt(), a[3].toInt(), a[4].toInt())
+                         : l.JoinPara(a[1].toInt(), a[2].toInt());
+    QTEST(code, "code");
+    QTEST(paras(l), "after");
+    QCOMPARE(l.UndoBuffer().UndoCount() == 0, code != 0);
+    QCOMPARE(l.Modified(), code == 0);
+  }
+
   void split_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("pos");
