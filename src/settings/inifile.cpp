@@ -34,6 +34,18 @@ QStringView trimmed(QStringView s) {
 
 QString fold(QStringView s) { return s.toString().toCaseFolded(); }
 
+// Names the format can hold, the same on reading and writing: a section name
+// without ']' or line breaks; a key that is not empty, holds no '=' or line
+// break and does not start like a header or a comment. Both are taken
+// without their surrounding blanks.
+bool sectionNameOk(QStringView s) {
+  return !s.contains(u']') && !s.contains(u'\r') && !s.contains(u'\n');
+}
+bool keyNameOk(QStringView k) {
+  return !k.isEmpty() && !k.contains(u'=') && !k.contains(u'\r') && !k.contains(u'\n') && k[0] != u'[' &&
+         k[0] != u';' && k[0] != u'#';
+}
+
 // Line breaks inside a written name or value would add lines of their own.
 QString oneLine(const QString &s) {
   QString r = s;
@@ -323,6 +335,8 @@ IniFile IniFile::inConfigDir(const QString &name) {
 QString IniFile::value(const QString &section, const QString &key, bool *found) const {
   if (found)
     *found = false;
+  if (!sectionNameOk(trimmed(section)) || !keyNameOk(trimmed(key)))
+    return QString();
   const auto d = load(m_path);
   const auto s = d->firstSection.constFind(fold(trimmed(section)));
   if (s == d->firstSection.cend())
@@ -351,6 +365,8 @@ QString IniFile::readString(const QString &section, const QString &key, const QS
 }
 
 QStringList IniFile::readSectionKeys(const QString &section) const {
+  if (!sectionNameOk(trimmed(section)))
+    return {};
   const auto d = load(m_path);
   const auto s = d->firstSection.constFind(fold(trimmed(section)));
   if (s == d->firstSection.cend())
@@ -361,7 +377,7 @@ QStringList IniFile::readSectionKeys(const QString &section) const {
 QStringList IniFile::readSectionNames() const { return load(m_path)->sectionOrder; }
 
 bool IniFile::sectionExists(const QString &section) const {
-  return load(m_path)->firstSection.contains(fold(trimmed(section)));
+  return sectionNameOk(trimmed(section)) && load(m_path)->firstSection.contains(fold(trimmed(section)));
 }
 
 void IniFile::writeString(const QString &section, const QString &key, const QString &value) {
@@ -379,7 +395,12 @@ void IniFile::writeStrings(const QString &section, const QList<QPair<QString, QS
   Doc d = *current; // copy: the cached parse stays untouched
   const QByteArray before = serialize(d);
   const QByteArray eol = d.eolStyle.isEmpty() ? QByteArray("\n") : d.eolStyle;
-  const QString sectName = trimmed(oneLine(section)).toString();
+  const QString sectName = trimmed(section).toString();
+  if (!sectionNameOk(sectName))
+    throw ESettingsError(QStringLiteral("Invalid section name \"%1\"").arg(section));
+  for (const auto &kv : values)
+    if (!keyNameOk(trimmed(kv.first)))
+      throw ESettingsError(QStringLiteral("Invalid key name \"%1\"").arg(kv.first));
   bool encodable = true;
 
   auto insertLine = [&](int at, const QString &text) {
@@ -389,6 +410,10 @@ void IniFile::writeStrings(const QString &section, const QList<QPair<QString, QS
       d.lines[size_t(at - 1)].eol = eol;
     Line l;
     l.eol = eol;
+    // a lone CR before an empty line that starts with LF would read as one CR LF
+    if (eol == "\r" && at < int(d.lines.size()) && d.lines[size_t(at)].raw.isEmpty() &&
+        d.lines[size_t(at)].eol.startsWith('\n'))
+      l.eol = QByteArray("\r\n");
     encodable = setLineText(d, l, text) && encodable;
     classify(l);
     d.lines.insert(d.lines.begin() + at, std::move(l));
@@ -396,7 +421,7 @@ void IniFile::writeStrings(const QString &section, const QList<QPair<QString, QS
   };
 
   for (const auto &kv : values) {
-    const QString key = trimmed(oneLine(kv.first)).toString();
+    const QString key = trimmed(kv.first).toString();
     const QString val = oneLine(kv.second);
     const auto s = d.firstSection.constFind(fold(sectName));
     if (s == d.firstSection.cend()) {
@@ -423,7 +448,14 @@ void IniFile::writeStrings(const QString &section, const QList<QPair<QString, QS
 
   if (!encodable)
     toUtf8(d);
-  const QByteArray after = serialize(d);
+  QByteArray after = serialize(d);
+  // The encoding was decided from the bytes as read. Windows-1252 bytes that
+  // now happen to form valid UTF-8 would read back as other text, so such a
+  // file is rewritten in UTF-8 with its text unchanged.
+  if (!d.utf8 && !qv::isAscii(after.constData(), after.size()) && isValidUtf8(after)) {
+    toUtf8(d);
+    after = serialize(d);
+  }
   if (after == before && ti.exists())
     return; // nothing changes
 
