@@ -310,7 +310,10 @@ void BM_Keystroke_TParaList(benchmark::State &st) {
   const int p = st.range(0) == 0 ? 1 : st.range(0) == 1 ? l.ParaCount() / 2 : l.ParaCount() - 1;
   l.Para(p);
   for (auto _ : st) {
-    l.InsertChars(p, 10, U"x", 1);
+    if (l.InsertChars(p, 10, U"x", 1) != 0) {
+      st.SkipWithError("insertion refused");
+      break;
+    }
     l.DeleteChars(p, 10, 1);
   }
   st.SetLabel(st.range(0) == 0 ? "start" : st.range(0) == 1 ? "middle" : "end");

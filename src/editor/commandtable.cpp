@@ -1,10 +1,11 @@
 #include "commandtable.h"
 
+#include "savefile.h"
+#include "textcodec.h"
+
 #include <QFile>
 #include <QKeyEvent>
 #include <QRegularExpression>
-#include <QSaveFile>
-#include <QStringDecoder>
 
 namespace {
 
@@ -159,15 +160,6 @@ QList<TQvCommandEntry> buildGrid() {
 bool isModifierKey(quint8 key) {
   return key == vkShift || key == vkControl || key == vkAlt || key == vkCapsLock || key == vkNumLock ||
          key == vkScrollLock;
-}
-
-// Names of tables read from files: UTF-8 when valid, else one character per byte.
-QString decodeText(const QByteArray &bytes) {
-  QStringDecoder utf8(QStringDecoder::Utf8);
-  QString text = utf8(bytes);
-  if (!utf8.hasError())
-    return text;
-  return QString::fromLatin1(bytes);
 }
 
 } // namespace
@@ -333,20 +325,17 @@ quint16 TQvCommandProcessor::Translate(const QKeyEvent &event) {
 // ---- text files ------------------------------------------------------------
 
 TQvCommandTable *TQvCommandProcessor::LoadTable(const QString &fileName) {
-  QFile f(fileName);
-  if (!f.open(QIODevice::ReadOnly))
-    throw EInOutError(QStringLiteral("Cannot read \"%1\": %2").arg(fileName, f.errorString()));
-  const QByteArray bytes = f.readAll();
-  if (f.error() != QFileDevice::NoError)
-    throw EInOutError(QStringLiteral("Cannot read \"%1\": %2").arg(fileName, f.errorString()));
-
-  QString text = decodeText(bytes);
-  text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  const QStringList lines = text.split(QLatin1Char('\n'));
+  qv::DecodedLines text;
+  try {
+    text = qv::decodeLines(qv::readFileBytes(fileName));
+  } catch (const qv::EFileError &e) {
+    throw EInOutError(QStringLiteral("Cannot read \"%1\": %2").arg(fileName, e.reason()));
+  }
+  const QStringList &lines = text.lines;
   auto bad = [&](int lineNo) {
     return ECmdProcessorError(QStringLiteral("Invalid command table file \"%1\" (line %2)").arg(fileName).arg(lineNo));
   };
-  if (bytes.isEmpty())
+  if (lines.isEmpty())
     throw bad(1);
 
   auto table = std::make_unique<TQvCommandTable>(lines.first());
@@ -377,9 +366,11 @@ void TQvCommandProcessor::SaveTable(const QString &tableName, const QString &fil
   QByteArray out = t->TableName().toUtf8() + '\n';
   for (const TQvCommandEntry &e : t->Commands())
     out += QString::asprintf("%4d%4d%4d%4d%6d\n", e.Key1, e.Shift1, e.Key2, e.Shift2, e.Cmd).toLatin1();
-  QSaveFile f(fileName);
-  if (!f.open(QIODevice::WriteOnly) || f.write(out) != out.size() || !f.commit())
-    throw EInOutError(QStringLiteral("Cannot write \"%1\": %2").arg(fileName, f.errorString()));
+  try {
+    qv::SaveFile::writeFile(fileName, out);
+  } catch (const qv::EFileError &e) {
+    throw EInOutError(QStringLiteral("Cannot write \"%1\": %2").arg(fileName, e.reason()));
+  }
 }
 
 // ---- stored form -----------------------------------------------------------

@@ -292,12 +292,33 @@ int TQvCustomEditor::InsertText(const QString &text) {
   if (m_readOnly)
     return 0;
   CommandScope scope(*this);
+  TUndoBuffer &undo = List().UndoBuffer();
+  const auto caret = m_caret, anchor = m_anchor;
+  const bool wasOpen = undo.GroupOpen();
   int code = 0;
+  int group = 0;
   {
-    TUndoGroup group(List());
+    TUndoGroup g(List());
+    group = undo.GroupNumber();
+    const bool wasIsolated = undo.Isolated();
+    undo.SetIsolated(!wasOpen);
+    struct Restore {
+      TUndoBuffer &u;
+      bool v;
+      ~Restore() { u.SetIsolated(v); }
+    } restore{undo, wasIsolated};
     if (HasSelection() && !deleteSelectionRaw())
       return 0;
     code = insertPieces(text);
+  }
+  if (code && !wasOpen) {
+    // A refused piece takes the whole insertion back, selection included.
+    int p, c;
+    if (undo.LastGroupIs(group) && List().Undo(p, c))
+      undo.DiscardRedo();
+    m_caret = caret;
+    m_anchor = anchor;
+    return code;
   }
   m_anchor = m_caret;
   return code;

@@ -60,7 +60,7 @@ public:
   QString SelectedText() const;
   // Inserts text at the caret (replacing the selection); returns 0 or the
   // first error code.
-  int InsertText(const QString &text);
+  [[nodiscard]] int InsertText(const QString &text);
   void ReplaceSelection(const QString &text);
 
   // --- lines ---

@@ -542,10 +542,14 @@ int TParaList::fitCount(const TParaNode *n, int start, int width) const {
   return std::max(i - start, 1);
 }
 
+// The start of the display line after the one at `start`, or -1 when the rest
+// fits on this line. A line that is full breaks after its last blank or
+// hyphen (the blanks stay at its end), also at the paragraph's end, where the
+// next line is then empty.
 int TParaList::nextLineStart(const TParaNode *n, int start, int width) const {
   const int cnt = fitCount(n, start, width);
   if (n->len - start <= cnt)
-    return n->len;
+    return -1;
   for (int probe = start + cnt; probe >= start; --probe) {
     const char32_t c = n->at(probe);
     if (isBlank(c) || c == U'-') {
@@ -593,7 +597,7 @@ void TParaList::wrapNode(TParaNode *n) {
   int s = 0;
   for (;;) {
     const int ns = nextLineStart(n, s, width);
-    if (ns >= n->len)
+    if (ns < 0)
       break;
     starts.push_back(ns);
     s = ns;
@@ -626,7 +630,7 @@ void TParaList::rewrapNode(TParaNode *n, int changeOff, int oldCount, int newCou
   int j = from + 1; // next old start that could coincide
   for (;;) {
     const int ns = nextLineStart(n, s, width);
-    if (ns >= n->len)
+    if (ns < 0)
       break;
     if (old && ns >= changeOff + newCount) {
       const int oldPos = ns - delta;
@@ -945,6 +949,10 @@ void TParaList::rawDeleteChars(TParaNode *n, int p, int off, int count) {
 }
 
 void TParaList::rawLinkBefore(TParaNode *before, TParaNode *n, int p) {
+  // a paragraph brought back by undo or redo was wrapped under the settings
+  // of its time
+  if (m_replaying)
+    wrapNode(n);
   int firstLine;
   if (before) {
     firstLine = FirstLineOfPara(p);
@@ -1140,8 +1148,10 @@ int TParaList::JoinPara(int p, int c) {
   const int off = c - 1;
   const int gap = std::max(0, off - node->len);
   const qint64 added = qint64(next->len) + gap;
-  if (qint64(node->len) + added > m_paraLengthLimit ||
-      CheckLimits(p, 0, EncodedSize(next, 0, next->len) + gap) != 0)
+  // The next paragraph's text is already counted; the join adds the padding
+  // blanks and removes one line break.
+  const qint64 netBytes = qint64(gap) - m_format.breakLength();
+  if (qint64(node->len) + added > m_paraLengthLimit || (netBytes > 0 && CheckLimits(p, 0, netBytes) != 0))
     return qvErrJoinTooLong;
 
   std::u32string text(size_t(gap), U' ');
@@ -1222,12 +1232,26 @@ int TParaList::DeleteRegion(int p1, int c1, int p2, int c2) {
   c2 = std::max(c2, 1);
   const int firstLine = FirstLineOfPara(p1);
   if (c1 != 1 || c2 != 1) {
-    // the joined paragraph must fit before anything changes
-    const int keep1 = std::min(c1 - 1, Para(p1)->len);
-    const int len2 = Para(p2)->len;
-    const int keep2 = len2 - std::min(c2 - 1, len2);
+    // The joined paragraph must fit before anything changes: its length
+    // counts the blanks that pad a start past the line end, and the bytes
+    // those blanks add must fit beside what the deletion removes.
+    TParaNode *a = Para(p1);
+    const int len1 = a->len;
+    const int keep1 = c1 - 1;
+    TParaNode *b = Para(p2);
+    const int head2 = std::min(c2 - 1, b->len);
+    const int keep2 = b->len - head2;
     if (qint64(keep1) + keep2 > m_paraLengthLimit)
       return qvErrJoinTooLong;
+    const int gap = std::max(0, keep1 - len1);
+    if (gap > 0) {
+      qint64 removed = qint64(p2 - p1) * m_format.breakLength() + EncodedSize(b, 0, head2);
+      TParaNode *m = a->next;
+      for (int i = p1 + 1; i < p2 && removed < gap; ++i, m = m->next)
+        removed += EncodedSize(m, 0, m->len);
+      if (gap > removed && CheckLimits(p1, 0, gap - removed) != 0)
+        return qvErrJoinTooLong;
+    }
   }
   int code = 0;
   {

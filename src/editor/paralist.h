@@ -4,6 +4,7 @@
 // first character. Characters are Unicode code points; a TAB is one column.
 #pragma once
 #include "editorerrors.h"
+#include "textcodec.h"
 
 #include <QByteArray>
 #include <QString>
@@ -22,17 +23,7 @@ class TUndoBuffer;
 std::u32string QvToCodePoints(QStringView s);
 
 // How the text is stored on disk: encoding, byte order mark, line breaks.
-struct TTextFormat {
-  enum Encoding : uint8_t { Utf8, Windows1252 };
-  enum LineBreak : uint8_t { LF, CRLF, CR };
-  Encoding encoding = Utf8;
-  bool bom = false;           // UTF-8 byte order mark at the start
-  LineBreak lineBreak = LF;   // the style written after each paragraph
-  bool finalBreak = true;     // false when the file's last line had no break
-  int breakLength() const { return lineBreak == CRLF ? 2 : 1; }
-  const char *breakBytes() const { return lineBreak == CRLF ? "\r\n" : lineBreak == CR ? "\r" : "\n"; }
-  bool operator==(const TTextFormat &) const = default;
-};
+using TTextFormat = qv::TextFormat;
 
 // One paragraph. Text is held narrow (one byte per character, for code
 // points up to 255) until a wider character arrives, then as char32_t.
@@ -160,22 +151,22 @@ public:
   int OffsetForDisplayColumn(const TParaNode *n, int lineStart, int lineEnd, int dispCol) const;
 
   // --- changes; each returns 0 or an error code and changes nothing on error ---
-  int InsertChars(int p, int c, QStringView text);
-  int InsertChars(int p, int c, const char32_t *s, int n);
-  int InsertParaBefore(int p, QStringView text);
-  int InsertParaAfter(int p, QStringView text);
+  [[nodiscard]] int InsertChars(int p, int c, QStringView text);
+  [[nodiscard]] int InsertChars(int p, int c, const char32_t *s, int n);
+  [[nodiscard]] int InsertParaBefore(int p, QStringView text);
+  [[nodiscard]] int InsertParaAfter(int p, QStringView text);
   // Splits p at c. trim removes the blanks before c; indent > 0 starts the new
   // paragraph with that display width of TABs (when useTabs) and spaces.
-  int SplitPara(int p, int c, bool trim = false, int indent = 0, bool useTabs = true);
+  [[nodiscard]] int SplitPara(int p, int c, bool trim = false, int indent = 0, bool useTabs = true);
   // Joins p with the next paragraph at position c of p.
-  int JoinPara(int p, int c);
+  [[nodiscard]] int JoinPara(int p, int c);
   int DeleteChars(int p, int c, int n);
   // Deletes from (p1, c1) up to (p2, c2); p1 < p2.
   int DeleteRegion(int p1, int c1, int p2, int c2);
   // Removes paragraph p (the only paragraph is emptied instead).
   int RemovePara(int p);
   // Overwrites the characters at (p, c) by text (extending past the end).
-  int OverwriteChars(int p, int c, QStringView text);
+  [[nodiscard]] int OverwriteChars(int p, int c, QStringView text);
 
   // Appends a paragraph before the empty last one while loading: no undo,
   // no Modified. Narrow text is code points 0..255, one per byte; `ascii`

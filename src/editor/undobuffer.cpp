@@ -233,10 +233,16 @@ void TUndoBuffer::write(int kind, bool modified, int para, int pos, const uint8_
   m_redoCount = 0;
 }
 
+bool TUndoBuffer::LastGroupIs(int g) const {
+  return m_undoCount > 0 && m_current >= 0 && TUndoNode(const_cast<uint8_t *>(m_block.data()) + m_current).group() == g;
+}
+
 bool TUndoBuffer::tryMerge(int kind, int para, int pos, const std::string &utf8, int chars) {
   if (m_current < 0)
     return false;
   TUndoNode r(m_block.data() + m_current);
+  if (m_isolated && r.group() != m_group)
+    return false;
   if (r.kind() != kind || r.para() != para)
     return false;
   const int extra = int(utf8.size());
@@ -270,6 +276,8 @@ bool TUndoBuffer::tryMergeReplace(int para, int pos, const std::string &oldU, in
   if (m_current < 0)
     return false;
   TUndoNode r(m_block.data() + m_current);
+  if (m_isolated && r.group() != m_group)
+    return false;
   if (r.kind() != ukReplace || r.para() != para || pos != r.pos() + r.charCount())
     return false;
   // Only runs of one-for-one overwrites merge: once a record's new text ran

@@ -82,6 +82,14 @@ public:
   bool UndoGroup(int &caretPara, int &caretPos);
   bool RedoGroup(int &caretPara, int &caretPos);
 
+  // While isolated, new records never merge into records of earlier groups,
+  // so the open group can be taken back whole (DiscardLastGroup).
+  void SetIsolated(bool on) { m_isolated = on; }
+  bool Isolated() const { return m_isolated; }
+  // True when the newest undoable record belongs to group g.
+  bool LastGroupIs(int g) const;
+  // Drops the redo part (after a refused edit was taken back).
+  void DiscardRedo() { dropRedo(); }
   // Marks every record as made on a modified text.
   void MarkClean();
   // Drops every record.
@@ -109,6 +117,7 @@ private:
   int m_group = 0;
   bool m_groupOpen = false;
   bool m_overflow = false;
+  bool m_isolated = false;
 };
 
 // UTF-8 helpers for record text.

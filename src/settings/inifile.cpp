@@ -1,13 +1,14 @@
 #include "inifile.h"
 
 #include "directories.h"
+#include "savefile.h"
+#include "textcodec.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
-#include <QSaveFile>
 
 #include <sys/stat.h>
 
@@ -18,85 +19,7 @@ namespace qv {
 
 namespace {
 
-// ---------------------------------------------------------------------------
-// Windows-1252 with its five unassigned bytes mapped to the C1 controls of the
-// same value, so every byte is one character and back.
-
-const char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-QString decodeCp1252(QByteArrayView bytes) {
-  QString s(bytes.size(), Qt::Uninitialized);
-  QChar *out = s.data();
-  for (qsizetype i = 0; i < bytes.size(); ++i) {
-    const uchar b = uchar(bytes[i]);
-    out[i] = (b >= 0x80 && b < 0xA0) ? QChar(kCp1252High[b - 0x80]) : QChar(b);
-  }
-  return s;
-}
-
-// False when a character has no Windows-1252 byte.
-bool encodeCp1252(const QString &text, QByteArray &out) {
-  out.clear();
-  out.reserve(text.size());
-  for (QChar c : text) {
-    const char16_t u = c.unicode();
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-      out.append(char(u));
-      continue;
-    }
-    int found = -1;
-    for (int k = 0; k < 32; ++k)
-      if (kCp1252High[k] == u) {
-        found = k;
-        break;
-      }
-    if (found < 0)
-      return false;
-    out.append(char(0x80 + found));
-  }
-  return true;
-}
-
-bool isValidUtf8(QByteArrayView b) {
-  const qsizetype n = b.size();
-  qsizetype i = 0;
-  while (i < n) {
-    const uchar c = uchar(b[i]);
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    int len;
-    uint cp;
-    if (c >= 0xC2 && c <= 0xDF) {
-      len = 2;
-      cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      len = 3;
-      cp = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      len = 4;
-      cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + len > n)
-      return false;
-    for (int k = 1; k < len; ++k) {
-      const uchar d = uchar(b[i + k]);
-      if ((d & 0xC0) != 0x80)
-        return false;
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
-      return false;
-    i += len;
-  }
-  return true;
-}
+bool isValidUtf8(QByteArrayView b) { return qv::isValidUtf8(reinterpret_cast<const uint8_t *>(b.data()), b.size()); }
 
 bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
 
@@ -110,6 +33,18 @@ QStringView trimmed(QStringView s) {
 }
 
 QString fold(QStringView s) { return s.toString().toCaseFolded(); }
+
+// Names the format can hold, the same on reading and writing: a section name
+// without ']' or line breaks; a key that is not empty, holds no '=' or line
+// break and does not start like a header or a comment. Both are taken
+// without their surrounding blanks.
+bool sectionNameOk(QStringView s) {
+  return !s.contains(u']') && !s.contains(u'\r') && !s.contains(u'\n');
+}
+bool keyNameOk(QStringView k) {
+  return !k.isEmpty() && !k.contains(u'=') && !k.contains(u'\r') && !k.contains(u'\n') && k[0] != u'[' &&
+         k[0] != u';' && k[0] != u'#';
+}
 
 // Line breaks inside a written name or value would add lines of their own.
 QString oneLine(const QString &s) {
@@ -153,7 +88,7 @@ struct Doc {
   QHash<QString, int> firstSection;    // folded name -> index into sections
   QStringList sectionOrder;
 
-  QString decode(QByteArrayView b) const { return utf8 ? QString::fromUtf8(b) : decodeCp1252(b); }
+  QString decode(QByteArrayView b) const { return qv::decode(b, utf8 ? TextFormat::Utf8 : TextFormat::Windows1252); }
 };
 
 void classify(Line &l) {
@@ -374,7 +309,7 @@ bool setLineText(const Doc &d, Line &l, const QString &text) {
     l.raw = text.toUtf8();
     return true;
   }
-  return encodeCp1252(text, l.raw);
+  return tryEncodeCp1252(text, l.raw);
 }
 
 void toUtf8(Doc &d) {
@@ -400,6 +335,8 @@ IniFile IniFile::inConfigDir(const QString &name) {
 QString IniFile::value(const QString &section, const QString &key, bool *found) const {
   if (found)
     *found = false;
+  if (!sectionNameOk(trimmed(section)) || !keyNameOk(trimmed(key)))
+    return QString();
   const auto d = load(m_path);
   const auto s = d->firstSection.constFind(fold(trimmed(section)));
   if (s == d->firstSection.cend())
@@ -428,6 +365,8 @@ QString IniFile::readString(const QString &section, const QString &key, const QS
 }
 
 QStringList IniFile::readSectionKeys(const QString &section) const {
+  if (!sectionNameOk(trimmed(section)))
+    return {};
   const auto d = load(m_path);
   const auto s = d->firstSection.constFind(fold(trimmed(section)));
   if (s == d->firstSection.cend())
@@ -438,7 +377,7 @@ QStringList IniFile::readSectionKeys(const QString &section) const {
 QStringList IniFile::readSectionNames() const { return load(m_path)->sectionOrder; }
 
 bool IniFile::sectionExists(const QString &section) const {
-  return load(m_path)->firstSection.contains(fold(trimmed(section)));
+  return sectionNameOk(trimmed(section)) && load(m_path)->firstSection.contains(fold(trimmed(section)));
 }
 
 void IniFile::writeString(const QString &section, const QString &key, const QString &value) {
@@ -456,7 +395,12 @@ void IniFile::writeStrings(const QString &section, const QList<QPair<QString, QS
   Doc d = *current; // copy: the cached parse stays untouched
   const QByteArray before = serialize(d);
   const QByteArray eol = d.eolStyle.isEmpty() ? QByteArray("\n") : d.eolStyle;
-  const QString sectName = trimmed(oneLine(section)).toString();
+  const QString sectName = trimmed(section).toString();
+  if (!sectionNameOk(sectName))
+    throw ESettingsError(QStringLiteral("Invalid section name \"%1\"").arg(section));
+  for (const auto &kv : values)
+    if (!keyNameOk(trimmed(kv.first)))
+      throw ESettingsError(QStringLiteral("Invalid key name \"%1\"").arg(kv.first));
   bool encodable = true;
 
   auto insertLine = [&](int at, const QString &text) {
@@ -466,6 +410,10 @@ void IniFile::writeStrings(const QString &section, const QList<QPair<QString, QS
       d.lines[size_t(at - 1)].eol = eol;
     Line l;
     l.eol = eol;
+    // a lone CR before an empty line that starts with LF would read as one CR LF
+    if (eol == "\r" && at < int(d.lines.size()) && d.lines[size_t(at)].raw.isEmpty() &&
+        d.lines[size_t(at)].eol.startsWith('\n'))
+      l.eol = QByteArray("\r\n");
     encodable = setLineText(d, l, text) && encodable;
     classify(l);
     d.lines.insert(d.lines.begin() + at, std::move(l));
@@ -473,7 +421,7 @@ void IniFile::writeStrings(const QString &section, const QList<QPair<QString, QS
   };
 
   for (const auto &kv : values) {
-    const QString key = trimmed(oneLine(kv.first)).toString();
+    const QString key = trimmed(kv.first).toString();
     const QString val = oneLine(kv.second);
     const auto s = d.firstSection.constFind(fold(sectName));
     if (s == d.firstSection.cend()) {
@@ -500,19 +448,22 @@ void IniFile::writeStrings(const QString &section, const QList<QPair<QString, QS
 
   if (!encodable)
     toUtf8(d);
-  const QByteArray after = serialize(d);
+  QByteArray after = serialize(d);
+  // The encoding was decided from the bytes as read. Windows-1252 bytes that
+  // now happen to form valid UTF-8 would read back as other text, so such a
+  // file is rewritten in UTF-8 with its text unchanged.
+  if (!d.utf8 && !qv::isAscii(after.constData(), after.size()) && isValidUtf8(after)) {
+    toUtf8(d);
+    after = serialize(d);
+  }
   if (after == before && ti.exists())
     return; // nothing changes
 
-  // Unbuffered, so a short write (full disk, size limit) shows in the count
-  // written; the old file is replaced only after every byte is on disk.
-  QSaveFile out(target);
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || out.write(after) != after.size()) {
-    out.cancelWriting();
+  try {
+    SaveFile::writeFile(target, after);
+  } catch (const EFileError &e) {
     throw ESettingsError(failure);
   }
-  if (!out.commit())
-    throw ESettingsError(failure);
 }
 
 void IniFile::clearCache() {

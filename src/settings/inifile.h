@@ -15,9 +15,14 @@
 // last key of its section, and adds a missing section at the end. Every other
 // byte of the file stays as it was, including its line ends (new lines use the
 // file's first line-end style, LF for a new file), its BOM and its encoding.
-// A value the file's Windows-1252 encoding cannot hold turns the file into
-// UTF-8 (text unchanged). Line breaks inside written names or values are
-// replaced by spaces so a write can never add lines of its own. The file is
+// The encoding is decided from the bytes as read: a value the file's
+// Windows-1252 encoding cannot hold, or a write after which its bytes would
+// read as UTF-8, turns the file into UTF-8 (text unchanged). Line breaks
+// inside written values are replaced by spaces so a write can never add lines
+// of its own; a new line never ends with a break that would merge with the
+// next one. A section name holding ']' or a line break, and a key that is
+// empty, holds '=' or a line break, or starts with '[', ';' or '#', cannot be
+// stored: writing one raises ESettingsError, reading one finds nothing. The file is
 // replaced atomically; a failed write raises ESettingsError
 // "Unable to write to <path>".
 #pragma once

@@ -1,9 +1,10 @@
 #include "registry.h"
 
+#include "savefile.h"
+
 #include "directories.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSysInfo>
 
 namespace {
@@ -84,8 +85,12 @@ void TQvRegistry::OpenStore() {
     const QFileInfo fi(m_ini.path());
     m_regOpen = fi.isFile();
     if (!fi.exists()) {
-      QSaveFile f(m_ini.path());
-      m_regOpen = f.open(QIODevice::WriteOnly) && f.commit();
+      try {
+        qv::SaveFile::writeFile(m_ini.path(), QByteArrayView());
+        m_regOpen = true;
+      } catch (const qv::EFileError &) {
+        m_regOpen = false;
+      }
     }
   }
   m_kind = kind;

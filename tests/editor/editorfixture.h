@@ -74,8 +74,9 @@ inline void setMarked(TQvTextFileEditor &e, QString m) {
   plain.remove(QLatin1Char('^'));
   const bool ro = e.ReadOnly();
   e.SetReadOnly(false);
-  e.InsertText(plain);
+  const int code = e.InsertText(plain);
   e.SetReadOnly(ro);
+  QCOMPARE(code, 0);
   auto lineCol = [&](int idx, int other) {
     // idx in m; remove markers before it
     int k = idx - (other >= 0 && other < idx ? 1 : 0);

@@ -301,6 +301,24 @@ private slots:
     QCOMPARE(m->Commands(), (QList<TQvCommandEntry>{entry(113, 0, 0, 0, 300), entry('Q', 4, 'L', 128, ccRestore)}));
   }
 
+  // The table name is text in the file's encoding: UTF-8 when valid, else
+  // Windows-1252 (0x80 is the euro sign there, not a C1 control).
+  void loadTableNameEncodings_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("UTF-8") << QByteArray("Caf\xC3\xA9 \xE2\x82\xAC\n37 0 0 0 46\n") << QStringLiteral("Caf\u00e9 \u20ac");
+    QTest::newRow("Windows-1252") << QByteArray("Caf\xE9 \x80\r37 0 0 0 46\r") << QStringLiteral("Caf\u00e9 \u20ac");
+  }
+  void loadTableNameEncodings() {
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    writeFile(dir.filePath("t.txt"), content);
+    TQvCommandProcessor p;
+    TQvCommandTable *t = p.LoadTable(dir.filePath("t.txt"));
+    QTEST(t->TableName(), "name");
+    QCOMPARE(t->Commands(), (QList<TQvCommandEntry>{entry(37, 0, 0, 0, 46)}));
+  }
+
   void loadRejectsBadFiles_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::newRow("empty file") << QByteArray();

@@ -83,11 +83,47 @@ private slots:
     QVERIFY(!ed->Modified());
   }
 
-  void insertTextErrorsAndReadOnly() {
-    ed->SetParaLimit(2);
+  // An insertion refused by a limit part-way leaves the text, the caret,
+  // Modified and the undo history as they were; ReplaceSelection reports it
+  // through OnError.
+  void refusedInsertionChangesNothing_data() {
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("insert");
+    QTest::addColumn<int>("paraLimit");
+    QTest::addColumn<int>("paraLengthLimit");
+    QTest::addColumn<int>("code");
+    QTest::newRow("paragraph limit") << "a|" << "1\n2\n3\n4" << 2 << 100 << int(qvErrTooManyParas);
+    QTest::newRow("selection replaced, then refused") << "a^bc|d" << "X\nY\nZ\nW" << 2 << 100 << int(qvErrTooManyParas);
+    QTest::newRow("length limit on the last piece") << "ab|cd" << "x\nyyyyyyyyyyy" << 10 << 12 << int(qvErrParaTooLong);
+  }
+  void refusedInsertionChangesNothing() {
+    QFETCH(QString, start);
+    QFETCH(QString, insert);
+    QFETCH(int, paraLimit);
+    QFETCH(int, paraLengthLimit);
+    QFETCH(int, code);
+    setMarked(*ed, start);
+    const QString original = text(*ed);
+    QCOMPARE(ed->InsertText("typed "), 0); // an earlier edit the refusal must not take back
+    ed->SetParaLimit(paraLimit);
+    ed->SetParaLengthLimit(paraLengthLimit);
+    const QString before = marked(*ed);
+    const int undoCount = ed->List().UndoBuffer().UndoCount();
+    QCOMPARE(ed->InsertText(insert), code);
+    QCOMPARE(marked(*ed), before);
+    QCOMPARE(ed->List().UndoBuffer().UndoCount(), undoCount);
+    QCOMPARE(ed->List().UndoBuffer().RedoCount(), 0);
+    QVERIFY(ed->Modified());
+    ed->ReplaceSelection(insert);
+    QCOMPARE(errors, QList<int>{code});
+    QCOMPARE(marked(*ed), before);
+    ed->Undo(); // the earlier edit is still one step back
+    QCOMPARE(text(*ed), original);
+    QVERIFY(!ed->Modified());
+  }
+
+  void readOnlyIgnoresInsertions() {
     setMarked(*ed, "a|");
-    QCOMPARE(ed->InsertText("1\n2\n3\n4"), int(qvErrTooManyParas));
-    QCOMPARE(ed->ParaCount(), 3); // the pieces before the error stay
     ed->SetReadOnly(true);
     const QString t = text(*ed);
     QCOMPARE(ed->InsertText("zz"), 0);
@@ -299,7 +335,7 @@ private slots:
     QCOMPARE(marked(*ed), "ab|c\ndef");
     // bookmarks follow text inserted before them
     ed->SetCaretPosition(1, 1);
-    ed->InsertText("new\n");
+    QCOMPARE(ed->InsertText("new\n"), 0);
     ed->GotoBookmark(5);
     QCOMPARE(marked(*ed), "new\nabc\nde|f");
   }

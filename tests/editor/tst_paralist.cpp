@@ -4,7 +4,7 @@
 #include "testmain.h"
 #include "undobuffer.h"
 
-#include <QRandomGenerator>
+#include "testseed.h"
 
 namespace {
 
@@ -32,17 +32,43 @@ void fill(TParaList &l, const QStringList &texts) {
   }
 }
 
+// The display lines and where each paragraph's end lies (line, column).
+QString layout(TParaList &l) {
+  QString out = lines(l);
+  for (int p = 1; p <= l.ParaCount(); ++p) {
+    int line, col;
+    l.ParaToLine(p, l.ParaLength(p) + 1, line, col);
+    out += QStringLiteral(" %1:%2,%3").arg(p).arg(line).arg(col);
+  }
+  return out;
+}
+
+// The layout computed from scratch by wrapping a copy of the text at once.
+QString freshLayout(TParaList &l);
+
 // Line starts computed from scratch by re-wrapping a copy of the text.
 QString freshWrap(TParaList &l) {
   TParaList copy;
   copy.SetTabSize(l.TabSize());
   copy.SetWrapColumn(l.WrapColumn());
-  copy.SetWordWrap(l.WordWrap());
   QStringList texts;
   for (int p = 1; p <= l.ParaCount(); ++p)
     texts << l.ParaText(p);
   fill(copy, texts);
+  copy.SetWordWrap(l.WordWrap());
   return lines(copy);
+}
+
+QString freshLayout(TParaList &l) {
+  TParaList copy;
+  copy.SetTabSize(l.TabSize());
+  copy.SetWrapColumn(l.WrapColumn());
+  QStringList texts;
+  for (int p = 1; p <= l.ParaCount(); ++p)
+    texts << l.ParaText(p);
+  fill(copy, texts);
+  copy.SetWordWrap(l.WordWrap());
+  return layout(copy);
 }
 
 } // namespace
@@ -70,7 +96,11 @@ private slots:
     QTest::newRow("fits") << "abcde" << 5 << 8 << "abcde";
     QTest::newRow("run of blanks") << "ab     cd" << 4 << 8 << "ab     /cd";
     QTest::newRow("tabs count to stops") << "a\tb\tc d" << 6 << 4 << "a\tb\t/c d";
-    QTest::newRow("trailing blanks only") << "abcd    " << 4 << 8 << "abcd    ";
+    QTest::newRow("trailing blanks past the column") << "abcd    " << 4 << 8 << "abcd    /";
+    QTest::newRow("blank at the column at the end") << "abcdef " << 6 << 8 << "abcdef /";
+    QTest::newRow("hyphen at the column at the end") << "abcdef-" << 6 << 8 << "abcdef-/";
+    QTest::newRow("blank within the column at the end") << "abcde " << 6 << 8 << "abcde ";
+    QTest::newRow("word then blank at the end") << "ab cdefg " << 6 << 8 << "ab /cdefg ";
   }
   void wrap() {
     QFETCH(QString, text);
@@ -84,6 +114,11 @@ private slots:
     QCOMPARE(l.InsertChars(1, 1, text), 0);
     QCOMPARE(lines(l), expected);
     QCOMPARE(l.LineCount(), int(expected.count(QLatin1Char('/')) + 1));
+    // the place after the last character lies on the last line
+    int line, col;
+    l.ParaToLine(1, l.ParaLength(1) + 1, line, col);
+    QCOMPARE(line, l.LineCount());
+    QCOMPARE(col, int(expected.size() - expected.lastIndexOf(QLatin1Char('/'))));
   }
 
   // Editing a wrapped paragraph re-breaks only from the change; the result
@@ -94,22 +129,37 @@ private slots:
     l.SetWordWrap(true);
     fill(l, {"The quick brown fox jumps over the lazy dog again and again", "short",
              "x-y-z words\twith tabs and-hyphens everywhere in it"});
-    auto *rng = QRandomGenerator::global();
+    QvTestSeed seed;
+    auto *rng = &seed.rng;
     const QString alphabet = QStringLiteral("ab -\t");
     for (int step = 0; step < 400; ++step) {
       const int p = rng->bounded(l.ParaCount()) + 1;
       const int len = l.ParaLength(p);
       const int c = rng->bounded(len + 1) + 1;
-      if (rng->bounded(3) == 0 && len > 0) {
+      const int kind = rng->bounded(4);
+      if (kind == 0 && len > 0) {
         QCOMPARE(l.DeleteChars(p, c, rng->bounded(1, 6)), 0);
+      } else if (kind == 1) {
+        // fill the paragraph's last line up to the wrap column, then a
+        // blank or hyphen lands exactly on it
+        int line, col;
+        l.ParaToLine(p, len + 1, line, col);
+        const int room = std::max(0, l.WrapColumn() - int(l.ExpandedLineText(line).size()));
+        const QString fillText(room, QLatin1Char('w'));
+        const QString mark = rng->bounded(2) ? QStringLiteral(" ") : QStringLiteral("-");
+        if (rng->bounded(2)) {
+          QCOMPARE(l.InsertChars(p, len + 1, fillText + mark), 0);
+        } else {
+          QCOMPARE(l.InsertChars(p, len + 1, fillText), 0);
+          QCOMPARE(l.InsertChars(p, len + 1 + room, mark), 0);
+        }
       } else {
         QString s;
         for (int k = rng->bounded(1, 8); k > 0; --k)
           s += alphabet[rng->bounded(alphabet.size())];
         QCOMPARE(l.InsertChars(p, c, s), 0);
       }
-      if (step % 20 == 0 || step == 399)
-        QCOMPARE(lines(l), freshWrap(l));
+      QCOMPARE(layout(l), freshLayout(l));
     }
   }
 
@@ -151,7 +201,8 @@ private slots:
     QStringList walked;
     for (int i = 1; i <= l.LineCount(); ++i)
       walked << l.LineText(i);
-    auto *rng = QRandomGenerator::global();
+    QvTestSeed seed;
+    auto *rng = &seed.rng;
     for (int k = 0; k < 500; ++k) {
       const int i = rng->bounded(l.LineCount()) + 1;
       QCOMPARE(l.LineText(i), walked[i - 1]);
@@ -172,6 +223,44 @@ private slots:
     QCOMPARE(l.InsertChars(1, 6, QStringLiteral("x")), 0);
     QCOMPARE(l.ParaText(1), QStringLiteral("ab   x"));
     QVERIFY(l.Modified());
+  }
+
+  // A refused region deletion or join changes nothing; a join that makes
+  // the text smaller is never refused for its size.
+  void refusedJoinsChangeNothing_data() {
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<int>("paraLengthLimit");
+    QTest::addColumn<int>("byteLimitExtra"); // ByteLimit = ByteCount + this
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("region start past the end, padding too long")
+        << "region 1 9 3 9" << 6 << 100 << int(qvErrJoinTooLong) << "abcdef|xyz|ghijkl|";
+    QTest::newRow("region start past the end, padding fits")
+        << "region 1 8 3 9" << 7 << 100 << 0 << "abcdef |";
+    QTest::newRow("region padding past the byte limit")
+        << "region 1 20 2 1" << 100 << 3 << int(qvErrJoinTooLong) << "abcdef|xyz|ghijkl|";
+    QTest::newRow("join at the byte limit shrinks the text") << "join 1 7" << 100 << 0 << 0 << "abcdefxyz|ghijkl|";
+    QTest::newRow("join padding past the byte limit") << "join 1 9" << 100 << 0 << int(qvErrJoinTooLong)
+                                                      << "abcdef|xyz|ghijkl|";
+  }
+  void refusedJoinsChangeNothing() {
+    QFETCH(QString, op);
+    QFETCH(int, paraLengthLimit);
+    QFETCH(int, byteLimitExtra);
+    TParaList l;
+    fill(l, {"abcdef", "xyz", "ghijkl", ""});
+    l.UndoBuffer().Clear();
+    l.SetModified(false);
+    l.SetParaLengthLimit(paraLengthLimit);
+    l.SetByteLimit(l.ByteCount() + byteLimitExtra);
+    const QStringList a = op.split(QLatin1Char(' '));
+    const int code = a[0] == QLatin1String("region")
+                         ? l.DeleteRegion(a[1].toInt(), a[2].toInt(), a[3].toInt(), a[4].toInt())
+                         : l.JoinPara(a[1].toInt(), a[2].toInt());
+    QTEST(code, "code");
+    QTEST(paras(l), "after");
+    QCOMPARE(l.UndoBuffer().UndoCount() == 0, code != 0);
+    QCOMPARE(l.Modified(), code == 0);
   }
 
   void split_data() {

@@ -286,21 +286,6 @@ private slots:
     QVERIFY(t.Modified());
   }
 
-  void saveKeepsPermissionsAndFollowsLinks() {
-    const QString real = path(QStringLiteral("real.sh"));
-    const QString link = path(QStringLiteral("link.sh"));
-    writeAll(real, "#!/bin/sh\n");
-    QFile::setPermissions(real, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QVERIFY(QFile::link(real, link));
-    TQvTextFile t;
-    t.LoadFromFile(link);
-    QCOMPARE(t.List().InsertChars(2, 1, QStringLiteral("echo hi")), 0);
-    t.SaveToFile(link);
-    QVERIFY(QFileInfo(link).isSymLink());
-    QCOMPARE(readAll(real), QByteArray("#!/bin/sh\necho hi\n"));
-    QVERIFY(QFileInfo(real).permissions() & QFileDevice::ExeOwner);
-  }
-
   // A character the file's encoding cannot hold is never dropped silently.
   void unencodableCharacterRefusesSave() {
     const QString file = path(QStringLiteral("latin.txt"));

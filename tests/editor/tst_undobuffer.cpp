@@ -4,7 +4,7 @@
 #include "testmain.h"
 #include "undobuffer.h"
 
-#include <QRandomGenerator>
+#include "testseed.h"
 
 namespace {
 
@@ -204,10 +204,43 @@ private slots:
     QCOMPARE(text(m), QStringLiteral("abcd"));
   }
 
+  // A paragraph that undo or redo brings back is wrapped under the wrap
+  // settings in force now, not those of when it left the text.
+  void restoredParagraphIsWrappedNow() {
+    {
+      TParaList l;
+      l.SetWrapColumn(1);
+      l.SetWordWrap(true);
+      QCOMPARE(l.InsertParaBefore(2, QStringLiteral("aa")), 0);
+      QCOMPARE(l.LineCount(), 3);
+      int p, c;
+      QVERIFY(l.Undo(p, c));
+      l.SetWordWrap(false);
+      QVERIFY(l.Redo(p, c));
+      QCOMPARE(l.ParaCount(), 2);
+      QCOMPARE(l.LineCount(), 2);
+    }
+    {
+      TParaList l;
+      l.SetWrapColumn(5);
+      l.SetWordWrap(true);
+      QCOMPARE(l.InsertChars(1, 1, QStringLiteral("hello world")), 0);
+      QCOMPARE(l.InsertParaAfter(1, QString()), 0);
+      QCOMPARE(l.LineCount(), 3);
+      QCOMPARE(l.RemovePara(1), 0);
+      l.SetWrapColumn(40);
+      int p, c;
+      QVERIFY(l.Undo(p, c));
+      QCOMPARE(l.LineText(1), QStringLiteral("hello world"));
+      QCOMPARE(l.LineCount(), 2);
+    }
+  }
+
   // Random edits of every kind: undoing everything gives the original text
   // back, redoing everything the final text, at every step in between.
   void randomEditsReplay() {
-    auto *rng = QRandomGenerator::global();
+    QvTestSeed seed;
+    auto *rng = &seed.rng;
     for (int round = 0; round < 20; ++round) {
       TParaList l(65535);
       QCOMPARE(l.InsertChars(1, 1, QStringLiteral("first line")), 0);
@@ -237,16 +270,27 @@ private slots:
         if (text(l) != states.last())
           states << text(l);
       }
+      // Each undo step goes back to an earlier state of this round; each
+      // redo step retraces the undo steps in reverse.
       const QString finalText = text(l);
-      int p, c, undone = 0;
-      while (l.Undo(p, c))
-        ++undone;
+      QStringList trail{finalText};
+      int p, c, at = int(states.size()) - 1;
+      while (l.Undo(p, c)) {
+        int k = at;
+        while (k >= 0 && states[k] != text(l))
+          --k;
+        QVERIFY2(k >= 0, qPrintable(QStringLiteral("undo step %1 reached a text never seen").arg(trail.size())));
+        at = k;
+        trail << text(l);
+      }
+      QCOMPARE(at, 0);
       QCOMPARE(text(l), states.first());
       QVERIFY(!l.Modified());
-      int redone = 0;
-      while (l.Redo(p, c))
-        ++redone;
-      QCOMPARE(redone, undone);
+      for (int i = int(trail.size()) - 2; i >= 0; --i) {
+        QVERIFY(l.Redo(p, c));
+        QCOMPARE(text(l), trail[i]);
+      }
+      QVERIFY(!l.Redo(p, c));
       QCOMPARE(text(l), finalText);
       QVERIFY(l.Modified());
     }

@@ -155,6 +155,14 @@ private slots:
         << QByteArray("[A]\nname=Jos\xC3\xA9\nk=\xE6\x97\xA5\xE6\x9C\xAC\n");
     QTest::newRow("utf-8 file") << QByteArray("[A]\nname=Jos\xC3\xA9\n") << "A" << "k" << QString::fromUtf8("é")
                                 << QByteArray("[A]\nname=Jos\xC3\xA9\nk=\xC3\xA9\n");
+    QTest::newRow("windows-1252 file whose bytes would turn valid UTF-8")
+        << QByteArray("[o\xC3\xA7]\nK=\xE7") << QString::fromUtf8("o\u00c3\u00a7") << "K" << "v"
+        << QByteArray("[o\xC3\x83\xC2\xA7]\nK=v");
+    QTest::newRow("windows-1252 file keeps the text of other keys")
+        << QByteArray("[S]\nA=\xC3\xA9\nB=\xE9\n") << "S" << "B" << "x"
+        << QByteArray("[S]\nA=\xC3\x83\xC2\xA9\nB=x\n");
+    QTest::newRow("new line before an empty LF line in a CR file")
+        << QByteArray("[A]\r[S]\n\n[T]\nx=1\n") << "S" << "k" << "v" << QByteArray("[A]\r[S]\nk=v\r\n\n[T]\nx=1\n");
     QTest::newRow("line breaks in a value cannot add lines")
         << QByteArray("[A]\n") << "A" << "k" << "a\n[B]\r\nx=1" << QByteArray("[A]\nk=a [B]  x=1\n");
     QTest::newRow("bad header is not the section")
@@ -174,6 +182,35 @@ private slots:
     IniFile ini(path());
     ini.writeString(section, key, value);
     QCOMPARE(fileBytes(path()), after);
+  }
+
+  // Names the format cannot hold are refused on writing and found nowhere
+  // on reading; the file stays as it was.
+  void namesTheFormatCannotHold_data() {
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("key like a header") << "S" << "[T]";
+    QTest::newRow("key with =") << "S" << "a=b";
+    QTest::newRow("key like a comment") << "S" << ";k";
+    QTest::newRow("key with LF") << "S" << "a\nb";
+    QTest::newRow("key with CR") << "S" << "a\rb";
+    QTest::newRow("empty key") << "S" << "  ";
+    QTest::newRow("section with ]") << "x]y" << "k";
+    QTest::newRow("section with LF") << "S\nT" << "k";
+  }
+  void namesTheFormatCannotHold() {
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    const QByteArray before("[S]\nk=1\n[T]\nx=1\n");
+    putFile(path(), before);
+    IniFile ini(path());
+    QVERIFY_THROWS_EXCEPTION(ESettingsError, ini.writeString(section, key, "v"));
+    QCOMPARE(fileBytes(path()), before);
+    bool found = true;
+    ini.value(section, key, &found);
+    QVERIFY(!found);
+    QCOMPARE(ini.readString("T", "x"), QString("1"));
+    QCOMPARE(ini.readSectionNames(), QStringList({"S", "T"}));
   }
 
   void writeThenReadBack() {

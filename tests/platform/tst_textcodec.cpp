@@ -1,0 +1,136 @@
+// The text codec: encodings, byte-order mark, line-break styles, and the
+// characters an encoding cannot hold.
+#include "testmain.h"
+#include "textcodec.h"
+
+using qv::TextFormat;
+
+class TestTextCodec : public QObject {
+  Q_OBJECT
+
+private slots:
+  // Bytes -> lines and format -> the same bytes again.
+  void decodeAndEncodeBack_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<bool>("bom");
+    QTest::addColumn<int>("lineBreak");
+    QTest::addColumn<bool>("finalBreak");
+    const int U = TextFormat::Utf8, W = TextFormat::Windows1252;
+    const int LF = TextFormat::LF, CRLF = TextFormat::CRLF, CR = TextFormat::CR;
+    QTest::newRow("empty") << QByteArray() << QStringList() << U << false << LF << true;
+    QTest::newRow("no break is written with LF") << QByteArray("abc") << QStringList{"abc"} << U << false << LF << false;
+    QTest::newRow("LF") << QByteArray("a\nb\n") << QStringList{"a", "b"} << U << false << LF << true;
+    QTest::newRow("CRLF") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"} << U << false << CRLF << true;
+    QTest::newRow("lone CR") << QByteArray("a\rb\r") << QStringList{"a", "b"} << U << false << CR << true;
+    QTest::newRow("no final break") << QByteArray("a\r\nb") << QStringList{"a", "b"} << U << false << CRLF << false;
+    QTest::newRow("empty lines") << QByteArray("\n\n") << QStringList{"", ""} << U << false << LF << true;
+    QTest::newRow("UTF-8") << QByteArray("caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\n")
+                           << QStringList{QStringLiteral("caf\u00e9 \u20ac \U0001F600")} << U << false << LF << true;
+    QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBFx\xC3\xA9\n") << QStringList{QStringLiteral("x\u00e9")}
+                                    << U << true << LF << true;
+    QTest::newRow("Windows-1252") << QByteArray("caf\xE9 \x80 \x9F\n") << QStringList{QStringLiteral("caf\u00e9 \u20ac \u0178")}
+                                  << W << false << LF << true;
+    QTest::newRow("the five unassigned bytes are C1 controls")
+        << QByteArray("\x81\x8D\x8F\x90\x9D") << QStringList{QStringLiteral("\u0081\u008d\u008f\u0090\u009d")} << W << false
+        << LF << false;
+    QTest::newRow("BOM before bytes that are not UTF-8 is text")
+        << QByteArray("\xEF\xBB\xBF\xE9") << QStringList{QStringLiteral("\u00ef\u00bb\u00bf\u00e9")} << W << false << LF
+        << false;
+    QTest::newRow("overlong form is not UTF-8") << QByteArray("\xC0\xAF") << QStringList{QStringLiteral("\u00c0\u00af")}
+                                                << W << false << LF << false;
+    QTest::newRow("surrogate is not UTF-8") << QByteArray("\xED\xA0\x80") << QStringList{QStringLiteral("\u00ed\u00a0\u20ac")}
+                                            << W << false << LF << false;
+    QTest::newRow("truncated sequence at the end") << QByteArray("ab\xE2\x82") << QStringList{QStringLiteral("ab\u00e2\u201a")}
+                                                   << W << false << LF << false;
+    QTest::newRow("NUL and Ctrl-Z are text") << QByteArray("a\0b\x1A" "c\n", 6) << QStringList{QString::fromLatin1("a\0b\x1A" "c", 5)}
+                                             << U << false << LF << true;
+  }
+  void decodeAndEncodeBack() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, lines);
+    const auto d = qv::decodeLines(bytes);
+    QCOMPARE(d.lines, lines);
+    QTEST(int(d.format.encoding), "encoding");
+    QTEST(d.format.bom, "bom");
+    QTEST(int(d.format.lineBreak), "lineBreak");
+    QTEST(d.format.finalBreak, "finalBreak");
+    QCOMPARE(qv::encodeLines(d.lines, d.format), bytes);
+  }
+
+  // Mixed breaks: each ends a line, the first one found is written back.
+  void mixedBreaks_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("LF first") << QByteArray("a\nb\r\nc\rd\n") << QByteArray("a\nb\nc\nd\n");
+    QTest::newRow("CR LF first") << QByteArray("a\r\nb\nc\r\r\n") << QByteArray("a\r\nb\r\nc\r\n\r\n");
+    QTest::newRow("CR then CR LF") << QByteArray("a\r\r\nb") << QByteArray("a\r\rb");
+    QTest::newRow("lone CR first") << QByteArray("a\rb\n\nc") << QByteArray("a\rb\r\rc");
+  }
+  void mixedBreaks() {
+    QFETCH(QByteArray, bytes);
+    const auto d = qv::decodeLines(bytes);
+    QTEST(qv::encodeLines(d.lines, d.format), "written");
+  }
+
+  // Every byte is one character in Windows-1252 and maps back to itself.
+  void everyByteRoundTrips() {
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+      if (b != '\r' && b != '\n')
+        all.append(char(b));
+    const auto d = qv::decodeLines(all);
+    QCOMPARE(d.format.encoding, TextFormat::Windows1252);
+    QCOMPARE(d.lines.size(), 1);
+    QCOMPARE(d.lines.first().size(), all.size());
+    QCOMPARE(qv::encode(d.lines.first(), TextFormat::Windows1252), all);
+  }
+
+  void unencodableCharacterIsRefused_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("CJK") << QStringLiteral("ok\n\u4e2d") << QStringLiteral("U+4E2D");
+    QTest::newRow("outside the BMP") << QStringLiteral("\U0001F600") << QStringLiteral("U+1F600");
+    QTest::newRow("Latin Extended") << QStringLiteral("\u0101") << QStringLiteral("U+0101");
+  }
+  void unencodableCharacterIsRefused() {
+    QFETCH(QString, text);
+    QFETCH(QString, named);
+    try {
+      qv::encode(text, TextFormat::Windows1252);
+      QFAIL("encoding should fail");
+    } catch (const qv::ETextEncodeError &e) {
+      QVERIFY2(e.message().contains(named), qPrintable(e.message()));
+    }
+    TextFormat f;
+    f.encoding = TextFormat::Windows1252;
+    try {
+      qv::encodeLines(text.split(QLatin1Char('\n')), f);
+      QFAIL("encoding should fail");
+    } catch (const qv::ETextEncodeError &e) {
+      QVERIFY(e.message().contains(named));
+      QCOMPARE(e.line(), int(text.count(QLatin1Char('\n'))) + 1);
+    }
+    QCOMPARE(qv::decode(qv::encode(text, TextFormat::Utf8), TextFormat::Utf8), text);
+  }
+
+  // The word-at-a-time validation agrees with Qt's decoder at every offset
+  // of a multi-byte character and at word boundaries.
+  void validationAtEveryAlignment() {
+    const QByteArray good("\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
+    for (int pad = 0; pad < 40; ++pad) {
+      const QByteArray ascii(pad, 'a');
+      const QByteArray ok = ascii + good + ascii;
+      QVERIFY(qv::isValidUtf8(reinterpret_cast<const uint8_t *>(ok.data()), ok.size()));
+      for (int cut = 1; cut < good.size(); ++cut) {
+        const QByteArray bad = ascii + good.left(cut) + ascii;
+        const bool expected = QString::fromUtf8(bad).toUtf8() == bad;
+        QCOMPARE(qv::isValidUtf8(reinterpret_cast<const uint8_t *>(bad.data()), bad.size()), expected);
+      }
+    }
+  }
+};
+
+QV_TEST_MAIN(TestTextCodec)
+#include "tst_textcodec.moc"
