@@ -97,8 +97,8 @@ struct Shell {
     TQvTextFileEditor *e = editor();
     e->ClearText();
     e->SetWordWrap(false);
-    if (!text.isEmpty())
-      e->InsertText(text);
+    if (!text.isEmpty() && e->InsertText(text) != 0)
+      QTest::qFail("the editor refused the text", __FILE__, __LINE__);
     e->SetModified(false);
     return e;
   }

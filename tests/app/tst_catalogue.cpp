@@ -191,7 +191,7 @@ private slots:
 
     // A selection is wrapped and stays selected.
     e->ClearText();
-    e->InsertText(QStringLiteral("sel"));
+    QCOMPARE(e->InsertText(QStringLiteral("sel")), 0);
     e->SetSelection(1, 1, 1, 4, true);
     item->trigger();
     QCOMPARE(docText(e), start + QStringLiteral("sel") + end);

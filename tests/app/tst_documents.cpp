@@ -66,7 +66,7 @@ private slots:
     QCOMPARE(s.w->RecentFiles.first(), path);
     QVERIFY(s.w->Action(QStringLiteral("MRU1"))->text().endsWith(path));
     doc->txtHTML->SetCaretPosition(1, 1);
-    doc->txtHTML->InsertText(QStringLiteral("X"));
+    QCOMPARE(doc->txtHTML->InsertText(QStringLiteral("X")), 0);
     s.trigger(QStringLiteral("FileSave1"));
     QCOMPARE(readFile(path), QByteArray("X<P>Hello</P>\n"));
     QVERIFY(!QFileInfo::exists(file(QStringLiteral("web/index.htm"))));
@@ -157,7 +157,7 @@ private slots:
     }
     QVERIFY(doc);
     const QString caption = doc->Caption();
-    doc->txtHTML->InsertText(QStringLiteral("new "));
+    QCOMPARE(doc->txtHTML->InsertText(QStringLiteral("new ")), 0);
     if (failing) {
       // The folder turns into a plain file: no save can succeed there.
       QVERIFY(QDir(file(QStringLiteral("sub"))).removeRecursively());

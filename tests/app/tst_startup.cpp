@@ -147,7 +147,7 @@ private slots:
       QVERIFY(!s.w->ListToolBar->isVisible());
       s.trigger(QStringLiteral("ListToolbar1"));
       QVERIFY(s.w->OpenDocumentWindow(doc));
-      s.active()->txtHTML->InsertText(QStringLiteral("edit "));
+      QCOMPARE(s.active()->txtHTML->InsertText(QStringLiteral("edit ")), 0);
       s.prompter.answers << int(QMessageBox::No) << int(QMessageBox::No);
       for (TfHTML *d : s.w->DocumentWindows())
         d->txtHTML->SetModified(true);
