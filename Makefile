@@ -8,6 +8,12 @@ JOBS ?= 2
 SANITIZE ?=
 FUZZ_SECONDS ?= 60
 
+# ccache, when installed, makes rebuilds in fresh folders cheap.
+CCACHE := $(shell command -v ccache 2>/dev/null)
+ifneq ($(CCACHE),)
+CMAKE_LAUNCHER := -DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE)
+endif
+
 ifeq ($(SANITIZE),)
 BUILD_DIR ?= build
 CMAKE_EXTRA :=
@@ -27,7 +33,7 @@ deps:
 
 configure: deps
 	@if [ ! -f $(BUILD_DIR)/build.ninja ]; then \
-	  cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_EXTRA); \
+	  cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_LAUNCHER) $(CMAKE_EXTRA); \
 	fi
 
 build: configure

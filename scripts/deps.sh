@@ -10,6 +10,7 @@ PACKAGES=(
   qt6-qpa-plugins
   libqscintilla2-qt6-dev libbenchmark-dev
   wamerican fonts-liberation2
+  ccache
 )
 
 missing=()
