@@ -138,6 +138,8 @@ TfHTML *TmdiMain::OpenDocumentWindow(const QString &path) {
     }
   }
   TfHTML *doc = newDocumentWindow();
+  // Taken before reading, so a change made while the file is read shows later.
+  const qv::FileIdentity identity = qv::FileIdentity::Of(file);
   doc->txtHTML->SetMakeBackup(m_ini->ReadBool(QStringLiteral("System"), QStringLiteral("Create Backup"), true));
   doc->SetCaption(file);
   try {
@@ -152,6 +154,7 @@ TfHTML *TmdiMain::OpenDocumentWindow(const QString &path) {
     StatusMessage(QStringLiteral("Unable to open ") + path);
     return nullptr;
   }
+  doc->RememberDisk(identity);
   adoptDocument(doc);
   MRUUpdate(file);
   MRUDisplay();

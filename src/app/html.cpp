@@ -22,6 +22,8 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScrollBar>
+#include <QTimer>
 
 namespace {
 
@@ -143,7 +145,122 @@ void TfHTML::Edit(EditCommand command) {
   txtHTML->SetModified(true);
 }
 
+void TfHTML::RememberDisk(const qv::FileIdentity &identity) {
+  m_disk = identity;
+  m_settling = {};
+  m_deliberate = false;
+}
+
+void TfHTML::RememberDisk() {
+  if (!IsUnsaved())
+    RememberDisk(qv::FileIdentity::Of(Caption()));
+}
+
+namespace {
+// How long a changed file must hold still before it is read.
+constexpr int kSettleMs = 250;
+} // namespace
+
+void TfHTML::CheckDisk() {
+  if (IsUnsaved() || m_checking || m_disk.takenNs == 0) // nothing remembered yet
+    return;
+  const QString path = Caption();
+  const qv::FileIdentity now = qv::FileIdentity::Of(path);
+  if (m_disk.StillMatches(path)) {
+    m_settling = {};
+    return;
+  }
+  if (!now.exists || !now.regular) {
+    // Gone, moved away or replaced by something that is not a file: the text
+    // is all there is now, so closing must ask and Save writes it again.
+    if (!(now == m_disk)) {
+      m_host.StatusMessage(now.exists ? path + QStringLiteral(" is no longer a regular file.")
+                                      : path + QStringLiteral(" has been deleted or moved by another program."));
+      txtHTML->SetModified(true);
+    }
+    m_disk = now;
+    return;
+  }
+  // Changed: wait until two looks a moment apart agree, so a file that is
+  // still being written is never read.
+  if (!(now == m_settling)) {
+    m_settling = now;
+    if (!m_checkQueued) {
+      m_checkQueued = true;
+      QTimer::singleShot(kSettleMs, this, [this] {
+        m_checkQueued = false;
+        CheckDisk();
+      });
+    }
+    return;
+  }
+  m_settling = {};
+  m_checking = true;
+  struct Done {
+    bool &flag;
+    ~Done() { flag = false; }
+  } done{m_checking};
+  if (!txtHTML->Modified()) {
+    if (Reload())
+      m_host.StatusMessage(path + QStringLiteral(" was changed by another program and has been reloaded."));
+    return;
+  }
+  const auto answer = qv::prompter().ask(
+      m_host.MainWidget(), QStringLiteral("File Changed"),
+      path + QStringLiteral(" has been changed by another program. Reload it and lose your changes, or keep your "
+                            "text?\n\nYes reloads the file; No keeps your text."),
+      QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+  if (answer == QMessageBox::Yes) {
+    Reload();
+    return;
+  }
+  // Kept: this state of the file is known now, and the next save replaces it.
+  m_disk = now;
+  m_deliberate = true;
+}
+
+bool TfHTML::Reload() {
+  const QString path = Caption();
+  int col = 0;
+  const int line = txtHTML->GetCaretPosition(col);
+  const int top = txtHTML->verticalScrollBar()->value();
+  const qv::FileIdentity before = qv::FileIdentity::Of(path);
+  try {
+    txtHTML->LoadFromFile(path);
+  } catch (const std::exception &e) {
+    qv::prompter().error(m_host.MainWidget(), QStringLiteral("Reload Document"),
+                         QStringLiteral("Unable to read ") + path + QStringLiteral(".\n\n") + qv::errorMessage(e));
+    return false;
+  }
+  txtHTML->SetModified(false);
+  RememberDisk(before);
+  const int lines = txtHTML->LineCount();
+  txtHTML->SetCaretPosition(qBound(1, line, lines), 1);
+  txtHTML->verticalScrollBar()->setValue(top);
+  emit reloaded(path);
+  return true;
+}
+
+bool TfHTML::confirmOverwrite(const QString &path) {
+  if (m_deliberate || IsUnsaved() || !qv::SamePath(path, Caption()) || !m_disk.exists)
+    return true;
+  const qv::FileIdentity now = qv::FileIdentity::Of(path);
+  if (!now.exists || m_disk.StillMatches(path))
+    return true;
+  if (!now.regular) {
+    qv::prompter().error(m_host.MainWidget(), QStringLiteral("Save Document"),
+                         path + QStringLiteral(" is no longer a regular file; it was not overwritten."));
+    return false;
+  }
+  return qv::prompter().ask(m_host.MainWidget(), QStringLiteral("File Changed"),
+                            path + QStringLiteral(" has been changed by another program since you opened it. "
+                                                  "Overwrite it?"),
+                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
 bool TfHTML::SaveTo(const QString &path) {
+  if (!confirmOverwrite(path))
+    return false;
   try {
     txtHTML->SaveToFile(path);
   } catch (const std::exception &e) {
@@ -154,6 +271,7 @@ bool TfHTML::SaveTo(const QString &path) {
   }
   txtHTML->SetModified(false);
   SetCaption(path);
+  RememberDisk();
   emit saved(path);
   return true;
 }

@@ -5,6 +5,8 @@
 // changes, when it was saved and when it closes, and asks it to run a
 // command of the main menu through commandRequested.
 #pragma once
+#include "fileidentity.h"
+
 #include <QKeySequence>
 #include <QMdiSubWindow>
 #include <QSet>
@@ -46,6 +48,20 @@ public:
   // Saves to `path` and takes it as the caption; false when it failed.
   bool SaveTo(const QString &path);
 
+  // --- the file on disk, which other programs may change ---
+  // Remembers the file as it is now (after loading or saving it).
+  void RememberDisk(const qv::FileIdentity &identity);
+  void RememberDisk();
+  // Compares the file with what was remembered and acts: an unmodified
+  // document is reloaded, a modified one asks, a removed file is reported
+  // and leaves the document modified. A file still being written is looked
+  // at again shortly, never read half-written.
+  void CheckDisk();
+  // Loads the file again in place, keeping the caret line and the view; false
+  // (the user told why) when it could not be read.
+  bool Reload();
+  const qv::FileIdentity &DiskIdentity() const { return m_disk; }
+
   // The edit commands the Edit menu and the context menu share.
   enum EditCommand { ecUndo, ecRedo, ecCut, ecCopy, ecPaste, ecDelete };
   void Edit(EditCommand command);
@@ -68,6 +84,8 @@ public:
 signals:
   void captionChanged(const QString &oldCaption, const QString &newCaption);
   void saved(const QString &path);
+  // The text was read again from the file (another program changed it).
+  void reloaded(const QString &path);
   void closing(const QString &caption);
   // A main-menu command to run on this window ("RepeatLastTag1", "Find1" ...).
   void commandRequested(const QString &actionName);
@@ -80,8 +98,15 @@ protected:
 private:
   void activate();
 
+  bool confirmOverwrite(const QString &path);
+
   TQvHost &m_host;
   const QSet<QKeySequence> *m_owned;
+  qv::FileIdentity m_disk;    // the file as last read or written
+  qv::FileIdentity m_settling; // a change seen once, waiting to hold still
+  bool m_checkQueued = false;
+  bool m_checking = false;
+  bool m_deliberate = false;  // the user kept the text: the next save overwrites without asking
   bool m_discard = false;
   bool m_closed = false;
 };

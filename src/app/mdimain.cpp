@@ -101,6 +101,12 @@ TmdiMain::TmdiMain(QWidget *parent) : QMainWindow(parent) {
   layout->addWidget(TabSet1);
   setCentralWidget(central);
   connect(mdiArea, &QMdiArea::subWindowActivated, this, &TmdiMain::subWindowActivated);
+  // Back from another program: the active document's file may have changed.
+  connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+    if (state == Qt::ApplicationActive)
+      if (TfHTML *d = ActiveDocument())
+        Guarded([d] { d->CheckDisk(); });
+  });
   connect(TabSet1, &QTabBar::tabBarClicked, this, [this](int index) {
     if (index < 0)
       return;
@@ -872,8 +878,15 @@ QList<TfHTML *> TmdiMain::DocumentWindows() const {
 }
 
 void TmdiMain::subWindowActivated(QMdiSubWindow *w) {
-  if (auto *d = qobject_cast<TfHTML *>(w))
+  if (auto *d = qobject_cast<TfHTML *>(w)) {
     SelectTabName(d->Caption());
+    // Coming back to a document: another program may have changed its file.
+    QPointer<TfHTML> p(d);
+    QTimer::singleShot(0, this, [p] {
+      if (p)
+        TQvToolWindow::Guarded([p] { p->CheckDisk(); });
+    });
+  }
   updateFindAgain();
 }
 
