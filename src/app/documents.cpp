@@ -7,6 +7,7 @@
 #include "mdimain.h"
 #include "modal.h"
 #include "prompter.h"
+#include "recovery.h"
 #include "registry.h"
 #include "searchdialogs.h"
 #include "textfileeditor.h"
@@ -45,11 +46,17 @@ TfHTML *TmdiMain::FindDocument(const QString &path) const {
 TfHTML *TmdiMain::newDocumentWindow() {
   auto *doc = new TfHTML(*this, &m_owned);
   connect(doc, &TfHTML::captionChanged, this, [this] { TabsRefresh(); });
-  connect(doc, &TfHTML::saved, this, [this](const QString &path) {
+  connect(doc, &TfHTML::saved, this, [this, doc](const QString &path) {
+    m_recovery->Forget(doc);
     MRUUpdate(path);
     MRUDisplay();
   });
-  connect(doc, &TfHTML::closing, this, [this](const QString &caption) { RemovefromTabs(caption); });
+  connect(doc, &TfHTML::reloaded, this, [this, doc] { m_recovery->Forget(doc); });
+  // Closed, saved or not: the copy of its unsaved text is no longer needed.
+  connect(doc, &TfHTML::closing, this, [this, doc](const QString &caption) {
+    m_recovery->Forget(doc);
+    RemovefromTabs(caption);
+  });
   connect(doc, &TfHTML::commandRequested, this, [this](const QString &name) {
     if (QAction *a = Action(name))
       a->trigger();
@@ -456,4 +463,71 @@ void TmdiMain::FilePrintSetup() {
   QPrinter printer;
   QPageSetupDialog dialog(&printer, this);
   qv::execModal(&dialog);
+}
+
+// ---------------------------------------------------------------------------
+// Copies of unsaved work
+
+void TmdiMain::RecoveryTick() {
+  const QStringList problems = m_recovery->Tick(DocumentWindows());
+  // Said once, not every few seconds: typing goes on either way.
+  const QString problem = problems.isEmpty() ? QString() : problems.first();
+  if (problem != m_recoveryProblem && !problem.isEmpty())
+    StatusMessage(QStringLiteral("No recovery copy of unsaved work: ") + problem);
+  m_recoveryProblem = problem;
+}
+
+void TmdiMain::OfferRecovery() {
+  const QList<TRecovery::Orphan> orphans = TRecovery::Orphans();
+  if (orphans.isEmpty())
+    return;
+  QStringList names, unreadable;
+  for (const TRecovery::Orphan &o : orphans) {
+    if (!o.error.isEmpty())
+      unreadable << o.file + QStringLiteral(": ") + o.error;
+    else
+      names << (o.caption.isEmpty() ? o.path : o.caption);
+  }
+  if (!unreadable.isEmpty())
+    qv::prompter().error(this, QStringLiteral("Recovery"),
+                         QStringLiteral("These copies of unsaved work could not be read and were left where they "
+                                        "are:\n\n") +
+                             unreadable.join(u'\n'));
+  if (names.isEmpty())
+    return;
+  const auto answer = qv::prompter().ask(
+      this, QStringLiteral("Recovery"),
+      QStringLiteral("Quorvane did not close normally. Recover the unsaved text of these documents?\n\n") +
+          names.join(u'\n'),
+      QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+  for (const TRecovery::Orphan &o : orphans) {
+    if (!o.error.isEmpty())
+      continue;
+    if (answer != QMessageBox::Yes) {
+      QFile::remove(o.file); // the user let that work go
+      continue;
+    }
+    TfHTML *doc = newDocumentWindow();
+    if (o.path.isEmpty())
+      doc->SetCaption(QStringLiteral("New HTML Document ") + QString::number(++NewDocumentCount));
+    else
+      doc->SetCaption(o.path);
+    try {
+      doc->txtHTML->LoadFromBytes(o.bytes, o.path);
+    } catch (const std::exception &e) {
+      // Kept on disk: offered again at the next start.
+      delete doc;
+      qv::prompter().error(this, QStringLiteral("Recovery"),
+                           QStringLiteral("Unable to recover ") + o.file + QStringLiteral(".\n\n") +
+                               qv::errorMessage(e));
+      continue;
+    }
+    if (!o.path.isEmpty())
+      doc->RememberDisk();
+    adoptDocument(doc);
+    // Unsaved work again: closing asks, and Save writes it where it belongs.
+    doc->txtHTML->SetModified(true);
+    QFile::remove(o.file);
+  }
+  RecoveryTick();
 }

@@ -11,6 +11,7 @@
 #include "searchdialogs.h"
 #include "textfileeditor.h"
 #include "menurows.h"
+#include "recovery.h"
 #include "toolwindow.h"
 #include "toolwindows.h"
 
@@ -128,6 +129,12 @@ TmdiMain::TmdiMain(QWidget *parent) : QMainWindow(parent) {
   // Every tool window, created once and hidden, binding its own commands.
   qv::RegisterToolWindows(*this);
 
+  m_recovery = std::make_unique<TRecovery>();
+  m_recoveryTimer = new QTimer(this);
+  m_recoveryTimer->setInterval(5000);
+  connect(m_recoveryTimer, &QTimer::timeout, this, [this] { Guarded([this] { RecoveryTick(); }); });
+  m_recoveryTimer->start();
+
   Timer1 = new QTimer(this);
   Timer1->setInterval(2000);
   connect(Timer1, &QTimer::timeout, this, [this] { Guarded([this] { ShowStatus(); }); });
@@ -142,6 +149,7 @@ TmdiMain::~TmdiMain() {
   disconnect(mdiArea, nullptr, this, nullptr);
   disconnect(TabSet1, nullptr, this, nullptr);
   Timer1->stop();
+  m_recoveryTimer->stop();
   if (g_main == this) {
     g_main = nullptr;
     TQvApplication::SetErrorHandler({});
@@ -655,6 +663,7 @@ void TmdiMain::GetCommandLine() {
     Guarded([&] { OpenDocumentWindow(arg); });
     StatusMessage(QStringLiteral("Ready ..."));
   }
+  Guarded([this] { OfferRecovery(); });
   AdjustControls();
   if (m_ini->ReadBool(QStringLiteral("Start Options"), QStringLiteral("Tips"), true))
     DisplayTips();
@@ -917,6 +926,8 @@ void TmdiMain::closeEvent(QCloseEvent *e) {
     w->ProgramClosing();
   FindDialog1->close();
   ReplaceDialog1->close();
+  // A normal end: no copy of unsaved work is left for the next start.
+  m_recovery->End();
   e->accept();
 }
 

@@ -15,6 +15,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <memory>
+
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -28,6 +30,7 @@ class TQvRegistry;
 class TFindDialog;
 class TReplaceDialog;
 class TQvCustomEditor;
+class TRecovery;
 
 class TmdiMain : public QMainWindow, public TQvHost {
   Q_OBJECT
@@ -155,6 +158,13 @@ public:
   // The lines a print job writes (all display lines or the selection).
   static QStringList PrintLines(TQvCustomEditor *editor, bool selectionOnly);
 
+  // Copies of unsaved work: written on a timer, offered after a crash.
+  TRecovery &Recovery() { return *m_recovery; }
+  // Writes the recovery copies that are due (the timer calls it).
+  void RecoveryTick();
+  // Offers the copies a run that did not end normally left behind.
+  void OfferRecovery();
+
   // Whether start-up ran.
   bool Started() const { return m_started; }
 
@@ -205,6 +215,9 @@ private:
   bool m_started = false;
   QPointer<qv::HelpViewer> m_help;
   QList<QAction *> m_windowListActions;
+  std::unique_ptr<TRecovery> m_recovery;
+  QTimer *m_recoveryTimer;
+  QString m_recoveryProblem;
 };
 
 template <typename F> void TmdiMain::Guarded(F &&f) {

@@ -10,6 +10,7 @@ public:
   ~TQvCustomTextFileEditor() override;
 
   void LoadFromFile(const QString &name);
+  void LoadFromBytes(const QByteArray &bytes, const QString &name) { m_textFile.LoadFromBytes(bytes, name); }
   void SaveToFile(const QString &name);
   QString FileName() const { return m_textFile.FileName(); }
   void SetFileName(const QString &name) { m_textFile.SetFileName(name); }

@@ -885,6 +885,7 @@ void TParaList::recordText(int kind, TParaNode *node, int p, int pos, int off, i
 }
 
 void TParaList::textChanged(int p, int firstLineOfPara, int oldLineCount, TParaNode *n) {
+  ++m_version;
   m_lineCount += n->lineCount - oldLineCount;
   setCache(n, p, firstLineOfPara);
   m_changedFirst = firstLineOfPara;
@@ -892,6 +893,7 @@ void TParaList::textChanged(int p, int firstLineOfPara, int oldLineCount, TParaN
 }
 
 void TParaList::structureChanged(int fromLine) {
+  ++m_version;
   m_changedFirst = fromLine;
   m_changedLast = INT_MAX;
 }

@@ -117,6 +117,11 @@ public:
   const TTextFormat &Format() const { return m_format; }
   void SetFormat(const TTextFormat &f);
 
+  // Counts every change of the text, so a reader can tell whether it changed
+  // since it last looked (the modified flag says only whether it differs
+  // from the file).
+  quint64 Version() const { return m_version; }
+
   // --- modified flag ---
   bool Modified() const { return m_modified; }
   // Setting False also tells the undo buffer the text is now clean.
@@ -274,6 +279,7 @@ private:
   bool m_notify = true;
   bool m_bookmarksFollow = true; // bookmarks move with the text
   bool m_replaying = false;
+  quint64 m_version = 0;
   int m_changedFirst = 1;
   int m_changedLast = INT_MAX;
   TBookmark m_bookmarks[10];

@@ -345,6 +345,15 @@ void TQvTextFile::LoadFromFile(const QString &name) {
     m_isOpen = false;
     throw EEditorError::fromCode(qvErrNoMemory);
   }
+  loadBytes(std::move(bytes));
+}
+
+void TQvTextFile::LoadFromBytes(QByteArray bytes, const QString &name) {
+  m_fileName = name;
+  loadBytes(std::move(bytes));
+}
+
+void TQvTextFile::loadBytes(QByteArray bytes) {
   auto list = newList();
   try {
     // wrapping once at the end is cheaper than wrapping every line twice

@@ -31,6 +31,9 @@ public:
   // Reads the file into a new list; raises EInOutError (with the file name
   // and the reason) or EEditorError (limits). An empty name does nothing.
   void LoadFromFile(const QString &name);
+  // Loads text that was read elsewhere (a recovery copy) as if it were the
+  // file `name`: the same decoding, limits and errors as LoadFromFile.
+  void LoadFromBytes(QByteArray bytes, const QString &name);
   // Writes the text to the file through a temporary file that replaces it
   // only when completely written, after backing up the old file when
   // MakeBackup is on. Raises EInOutError / EEncodingError and then leaves the
@@ -84,6 +87,7 @@ public:
   static QByteArray Encode(TParaList &list, const QString &fileName = QString());
 
 private:
+  void loadBytes(QByteArray bytes);
   std::unique_ptr<TParaList> newList() const;
   void replaceList(std::unique_ptr<TParaList> list);
 

@@ -65,7 +65,10 @@ struct Shell {
     r.WriteString(section, key, value);
   }
 
-  explicit Shell(const QStringList &commandLine = {}) {
+  // `startAnswers` answer the prompts of start-up, in order.
+  explicit Shell(const QStringList &commandLine = {}, const QList<QVariant> &startAnswers = {}) {
+    for (const QVariant &a : startAnswers)
+      prompter.answers << a;
     qv::setModalRunner([this](QDialog *) {
       ++modalRuns;
       return int(QDialog::Accepted);
