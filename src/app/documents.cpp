@@ -531,3 +531,15 @@ void TmdiMain::OfferRecovery() {
   }
   RecoveryTick();
 }
+
+void TmdiMain::OpenHandedFiles(const QStringList &files) {
+  for (const QString &f : files) {
+    StatusMessage(QStringLiteral("Opening File : ") + f + QStringLiteral(" ..."));
+    Guarded([&] { OpenDocumentWindow(f); });
+  }
+  StatusMessage(QStringLiteral("Ready ..."));
+  if (isMinimized())
+    showNormal();
+  raise();
+  activateWindow();
+}

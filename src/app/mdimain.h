@@ -158,6 +158,10 @@ public:
   // The lines a print job writes (all display lines or the selection).
   static QStringList PrintLines(TQvCustomEditor *editor, bool selectionOnly);
 
+  // Files another start of the program handed over: opened here, and the
+  // window comes to the front.
+  void OpenHandedFiles(const QStringList &files);
+
   // Copies of unsaved work: written on a timer, offered after a crash.
   TRecovery &Recovery() { return *m_recovery; }
   // Writes the recovery copies that are due (the timer calls it).
