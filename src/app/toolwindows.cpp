@@ -3,11 +3,13 @@
 #include "toolwindows.h"
 
 #include "urlgrab.h"
+#include "urllibrary.h"
 
 namespace qv {
 
 void RegisterToolWindows(TQvHost &host) {
   RegisterURLGrab(host);
+  RegisterURLLibrary(host);
 }
 
 } // namespace qv

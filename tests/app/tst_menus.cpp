@@ -21,7 +21,7 @@ const QStringList kNotYetBuilt = {
     QStringLiteral("ClientSideImageMapWizard1"), QStringLiteral("FormsWizard1"),
     QStringLiteral("HomePageWizard1"),     QStringLiteral("ImageWizard1"),
     QStringLiteral("JavaWizard1"),         QStringLiteral("TableWizard1"),
-    QStringLiteral("URLWizard1"),          QStringLiteral("URLLibrary1"),
+    QStringLiteral("URLWizard1"),
     QStringLiteral("NetscapeExtensions1"), QStringLiteral("InternetExplorerExtensions1"),
     QStringLiteral("HTML3Extensions1"),    QStringLiteral("ColorChooser1"),
     QStringLiteral("HTMLTagsChooser1"),    QStringLiteral("PlugIns1"),
