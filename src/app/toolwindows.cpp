@@ -2,6 +2,7 @@
 // start-up. Adding a window adds its header and one line here.
 #include "toolwindows.h"
 
+#include "template.h"
 #include "urlgrab.h"
 #include "urllibrary.h"
 
@@ -9,6 +10,7 @@ namespace qv {
 
 void RegisterToolWindows(TQvHost &host) {
   RegisterURLGrab(host);
+  RegisterTemplate(host);
   RegisterURLLibrary(host);
 }
 

@@ -14,7 +14,7 @@ namespace {
 // Commands of windows that are not built yet. Each window's issue removes
 // its names from here when it binds them.
 const QStringList kNotYetBuilt = {
-    QStringLiteral("NewfromTemplate1"),    QStringLiteral("NewHomePage1"),
+    QStringLiteral("NewHomePage1"),
     QStringLiteral("OpenProjectWindow1"),  QStringLiteral("SaveOpenasNewProject1"),
     QStringLiteral("PrintPreview1"),       QStringLiteral("WebPreview1"),
     QStringLiteral("CheckSpelling1"),      QStringLiteral("BodyWizard1"),
