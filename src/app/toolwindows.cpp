@@ -2,6 +2,7 @@
 // start-up. Adding a window adds its header and one line here.
 #include "toolwindows.h"
 
+#include "proj.h"
 #include "template.h"
 #include "urlgrab.h"
 #include "urllibrary.h"
@@ -10,6 +11,7 @@ namespace qv {
 
 void RegisterToolWindows(TQvHost &host) {
   RegisterURLGrab(host);
+  RegisterProj(host);
   RegisterTemplate(host);
   RegisterURLLibrary(host);
 }

@@ -15,7 +15,6 @@ namespace {
 // its names from here when it binds them.
 const QStringList kNotYetBuilt = {
     QStringLiteral("NewHomePage1"),
-    QStringLiteral("OpenProjectWindow1"),  QStringLiteral("SaveOpenasNewProject1"),
     QStringLiteral("PrintPreview1"),       QStringLiteral("WebPreview1"),
     QStringLiteral("CheckSpelling1"),      QStringLiteral("BodyWizard1"),
     QStringLiteral("ClientSideImageMapWizard1"), QStringLiteral("FormsWizard1"),
@@ -82,7 +81,7 @@ private slots:
     Shell::quietStart(s);
     // Unbound: the item, its alias in the Insert menu and its buttons are off.
     for (const char *name : {"TableWizard1", "btnTableWizard", "btnTableWizard2", "BodyWizard1", "BodyWizard2",
-                             "tb_BodyWizard2", "btnNewTemplate"})
+                             "tb_BodyWizard2", "btnHomePage"})
       QVERIFY2(!s.w->Action(QString::fromUtf8(name))->isEnabled(), name);
     // Binding turns on the item and everything that mirrors it, and each runs the handler.
     int runs = 0;
