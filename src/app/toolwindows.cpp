@@ -2,6 +2,7 @@
 // start-up. Adding a window adds its header and one line here.
 #include "toolwindows.h"
 
+#include "objlib.h"
 #include "proj.h"
 #include "template.h"
 #include "urlgrab.h"
@@ -14,6 +15,7 @@ void RegisterToolWindows(TQvHost &host) {
   RegisterProj(host);
   RegisterTemplate(host);
   RegisterURLLibrary(host);
+  RegisterObjLib(host);
 }
 
 } // namespace qv

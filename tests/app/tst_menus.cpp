@@ -29,7 +29,7 @@ const QStringList kNotYetBuilt = {
     QStringLiteral("ExpandMacrosNow1"),    QStringLiteral("ApplicationOptions1"),
     QStringLiteral("SetEditorProperties1"), QStringLiteral("ConfigSpellCheck1"),
     QStringLiteral("Symbol1"),             QStringLiteral("Macro1"),
-    QStringLiteral("Object1"),             QStringLiteral("TipOfTheDay1"),
+    QStringLiteral("TipOfTheDay1"),
 };
 
 // Disabled for a reason of their own although bound.
