@@ -5,6 +5,7 @@
 #include "prompter.h"
 #include "savefile.h"
 #include "textfileeditor.h"
+#include "toolwindow.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -255,13 +256,7 @@ TfTemplate::TfTemplate(TQvHost &host) : QDialog(host.MainWidget()), m_host(host)
   buttons->addWidget(HelpBtn);
   layout->addLayout(buttons);
 
-  connect(OKBtn, &QPushButton::clicked, this, [this] {
-    try {
-      OKBtnClick();
-    } catch (const std::exception &e) {
-      m_host.StatusMessage(QString::fromUtf8(e.what()));
-    }
-  });
+  connect(OKBtn, &QPushButton::clicked, this, [this] { TQvToolWindow::Guarded([this] { OKBtnClick(); }); });
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(HelpBtn, &QPushButton::clicked, this, [this] { m_host.ShowHelp(QStringLiteral("quorvane.html")); });
   connect(FilterBox1, &QComboBox::currentIndexChanged, this, [this] { fillFiles(); });
