@@ -39,6 +39,9 @@ void TfURLLibrary::LoadLibrary() {
 void RegisterURLLibrary(TQvHost &host) {
   auto *w = new TfURLLibrary(host);
   auto open = [w] {
+    // Shown already: the list is read again, so links just saved by the grabber appear.
+    if (w->isVisible())
+      w->LoadLibrary();
     w->show();
     w->raise();
     w->activateWindow();

@@ -340,6 +340,10 @@ private slots:
     QTest::mouseDClick(w->lstURL->viewport(), Qt::LeftButton, {}, at);
     QCOMPARE(host.insertions.size(), 1);
     QCOMPARE(FakeHost::Text(host.editor), inserted + QStringLiteral("sel"));
+    // Given again while shown, the command reads the library again.
+    writeBytes(libraryPath(), QByteArray("new\r\n"));
+    host.Trigger(QStringLiteral("URLLibrary1"));
+    QCOMPARE(w->lstURL->Lines(), QStringList({"new"}));
   }
 
   void libraryFileMenuClosesAndSwitchesKeepOnTop() {
