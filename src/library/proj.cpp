@@ -208,7 +208,9 @@ TQvProject TfProj::Project() const {
 void TfProj::SetProject(const TQvProject &p) {
   outProj->clear();
   QList<QTreeWidgetItem *> parents; // the last item seen at each depth
-  for (const auto &[depth, text] : p.items) {
+  for (const auto &[d, text] : p.items) {
+    // A level deeper than the item before it is the deepest it can go.
+    const int depth = qBound(0, d, int(parents.size()));
     QTreeWidgetItem *item = depth == 0 ? new QTreeWidgetItem(outProj) : new QTreeWidgetItem(parents[depth - 1]);
     setTextOf(item, text);
     parents.resize(depth);
