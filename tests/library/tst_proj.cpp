@@ -367,6 +367,12 @@ private slots:
     QCOMPARE(tree(t.w), after);
   }
 
+  void setProjectNeverSkipsALevel() {
+    Proj t;
+    t.w->SetProject(project(QStringLiteral("T"), {"\ta", "\t\t\tb", "c"}));
+    QCOMPARE(tree(t.w), QStringList({"a", "\tb", "c"}));
+  }
+
   void addFilesBeforeTheSelectedItem() {
     Proj t;
     t.w->SetProject(project(QStringLiteral("T"), {"/1", "\t/2", "\t/3", "/4"}));
