@@ -2,12 +2,20 @@
 // start-up. Adding a window adds its header and one line here.
 #include "toolwindows.h"
 
+#include "objlib.h"
+#include "proj.h"
+#include "template.h"
 #include "urlgrab.h"
+#include "urllibrary.h"
 
 namespace qv {
 
 void RegisterToolWindows(TQvHost &host) {
   RegisterURLGrab(host);
+  RegisterProj(host);
+  RegisterTemplate(host);
+  RegisterURLLibrary(host);
+  RegisterObjLib(host);
 }
 
 } // namespace qv

@@ -294,7 +294,7 @@ private slots:
 
   void windowsOfLaterPartsAreDisabled_data() {
     QTest::addColumn<QString>("path");
-    QTest::newRow("template") << "&File/New from &Template ...";
+    QTest::newRow("home page") << "&File/New &Home Page ...";
     QTest::newRow("preview") << "&File/&Web Preview ...";
     QTest::newRow("symbol") << "&Insert/&Symbol ...";
     QTest::newRow("table wizard") << "Wi&zards/&Table Wizard";

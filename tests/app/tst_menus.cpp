@@ -14,14 +14,13 @@ namespace {
 // Commands of windows that are not built yet. Each window's issue removes
 // its names from here when it binds them.
 const QStringList kNotYetBuilt = {
-    QStringLiteral("NewfromTemplate1"),    QStringLiteral("NewHomePage1"),
-    QStringLiteral("OpenProjectWindow1"),  QStringLiteral("SaveOpenasNewProject1"),
+    QStringLiteral("NewHomePage1"),
     QStringLiteral("PrintPreview1"),       QStringLiteral("WebPreview1"),
     QStringLiteral("CheckSpelling1"),      QStringLiteral("BodyWizard1"),
     QStringLiteral("ClientSideImageMapWizard1"), QStringLiteral("FormsWizard1"),
     QStringLiteral("HomePageWizard1"),     QStringLiteral("ImageWizard1"),
     QStringLiteral("JavaWizard1"),         QStringLiteral("TableWizard1"),
-    QStringLiteral("URLWizard1"),          QStringLiteral("URLLibrary1"),
+    QStringLiteral("URLWizard1"),
     QStringLiteral("NetscapeExtensions1"), QStringLiteral("InternetExplorerExtensions1"),
     QStringLiteral("HTML3Extensions1"),    QStringLiteral("ColorChooser1"),
     QStringLiteral("HTMLTagsChooser1"),    QStringLiteral("PlugIns1"),
@@ -30,7 +29,7 @@ const QStringList kNotYetBuilt = {
     QStringLiteral("ExpandMacrosNow1"),    QStringLiteral("ApplicationOptions1"),
     QStringLiteral("SetEditorProperties1"), QStringLiteral("ConfigSpellCheck1"),
     QStringLiteral("Symbol1"),             QStringLiteral("Macro1"),
-    QStringLiteral("Object1"),             QStringLiteral("TipOfTheDay1"),
+    QStringLiteral("TipOfTheDay1"),
 };
 
 // Disabled for a reason of their own although bound.
@@ -82,7 +81,7 @@ private slots:
     Shell::quietStart(s);
     // Unbound: the item, its alias in the Insert menu and its buttons are off.
     for (const char *name : {"TableWizard1", "btnTableWizard", "btnTableWizard2", "BodyWizard1", "BodyWizard2",
-                             "tb_BodyWizard2", "btnNewTemplate"})
+                             "tb_BodyWizard2", "btnHomePage"})
       QVERIFY2(!s.w->Action(QString::fromUtf8(name))->isEnabled(), name);
     // Binding turns on the item and everything that mirrors it, and each runs the handler.
     int runs = 0;
