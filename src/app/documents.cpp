@@ -1,7 +1,9 @@
 // The main window's commands that act on whole documents: new, open, save,
 // close, the edit and search commands, Goto, text-file insertion, tag
 // stripping, link collection, bookmarks and printing.
+#include "bag.h"
 #include "directories.h"
+#include "htmlcolouring.h"
 #include "error.h"
 #include "html.h"
 #include "mdimain.h"
@@ -542,4 +544,22 @@ void TmdiMain::OpenHandedFiles(const QStringList &files) {
     showNormal();
   raise();
   activateWindow();
+}
+
+void TmdiMain::HTMLColouring1Click() {
+  const bool on = Action(QStringLiteral("HTMLColouring1"))->isChecked();
+  TBag prefs;
+  prefs.SetIniFile(QStringLiteral("quoropt.ini"));
+  prefs.SetIniSect(QStringLiteral("Edit Window"));
+  try {
+    prefs.LoadFromIni();
+  } catch (const std::exception &) {
+    // A malformed file: the choice is still written below.
+  }
+  prefs.SetItem(QStringLiteral("Edit_Colouring"), on ? QStringLiteral("1") : QStringLiteral("0"));
+  prefs.SaveToIni();
+  for (TfHTML *d : DocumentWindows()) {
+    d->Prefs->SetItem(QStringLiteral("Edit_Colouring"), on ? QStringLiteral("1") : QStringLiteral("0"));
+    d->Colouring->SetEnabled(TfHTML::ColouringWanted(d->Caption(), on));
+  }
 }

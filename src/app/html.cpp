@@ -2,6 +2,7 @@
 
 #include "bag.h"
 #include "controller.h"
+#include "htmlcolouring.h"
 #include "directories.h"
 #include "error.h"
 #include "host.h"
@@ -65,6 +66,7 @@ TfHTML::TfHTML(TQvHost &host, const QSet<QKeySequence> *owned)
   pal.setColor(QPalette::Base, Qt::white);
   pal.setColor(QPalette::Text, Qt::black);
   txtHTML->setPalette(pal);
+  Colouring = new THtmlColouring(txtHTML);
   txtHTML->setAcceptDrops(true);
   txtHTML->viewport()->setAcceptDrops(true);
   txtHTML->installEventFilter(this);
@@ -107,6 +109,10 @@ bool TfHTML::IsUnsavedCaption(const QString &caption) {
 }
 
 bool TfHTML::IsUnsaved() const { return IsUnsavedCaption(Caption()); }
+
+bool TfHTML::ColouringWanted(const QString &caption, bool preference) {
+  return preference && !caption.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive);
+}
 
 void TfHTML::SetCaption(const QString &caption) {
   const QString old = Caption();
@@ -336,6 +342,12 @@ void TfHTML::SetProperties() {
   } catch (const std::exception &) {
     // A malformed stored font is skipped; the other settings still apply.
   }
+  QString colouring;
+  try {
+    colouring = Prefs->GetItem(QStringLiteral("Edit_Colouring"));
+  } catch (const std::exception &) {
+  }
+  Colouring->SetEnabled(ColouringWanted(Caption(), colouring != QLatin1String("0")));
   TQvRegistry &ini = m_host.IniControl();
   txtHTML->SetWordWrap(ini.ReadBool(QStringLiteral("Editor"), QStringLiteral("Word Wrap"), true));
   txtHTML->SetTabType(ini.ReadBool(QStringLiteral("Editor"), QStringLiteral("Smart Tabs"), false) ? 2 : 0);

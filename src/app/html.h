@@ -12,6 +12,7 @@
 #include <QSet>
 
 class TBag;
+class THtmlColouring;
 class TQvHost;
 class TQvTextFileEditor;
 class TQvController;
@@ -26,6 +27,7 @@ public:
 
   TQvTextFileEditor *txtHTML;
   TQvController *QvController1;
+  THtmlColouring *Colouring;
   TBag *Prefs;
   QMenu *PopupMenu1;
 
@@ -66,6 +68,9 @@ public:
   enum EditCommand { ecUndo, ecRedo, ecCut, ecCopy, ecPaste, ecDelete };
   void Edit(EditCommand command);
 
+  // Whether the document is coloured: the "Edit_Colouring" preference, and
+  // never for a ".txt" file.
+  static bool ColouringWanted(const QString &caption, bool preference);
   // Applies the stored font and the editor settings (each time shown).
   void SetProperties();
   // The save prompt; true when the window may close. Public so that the

@@ -2,6 +2,7 @@
 
 #include "aboutbox.h"
 #include "application.h"
+#include "bag.h"
 #include "directories.h"
 #include "helpviewer.h"
 #include "html.h"
@@ -427,6 +428,7 @@ void TmdiMain::bindShellCommands() {
   bind("ImageTools1", [this] { ImageTools1Click(); });
   bind("SmartTabs1", [this] { SmartTabs1Click(); });
   bind("WordWrap1", [this] { WordWrap1Click(); });
+  bind("HTMLColouring1", [this] { HTMLColouring1Click(); });
   for (int i = 0; i < 7; ++i)
     Bind(S(kToolbarRows[i].menuName),
          [this, i] { applyToolbarVisibility(i, Action(S(kToolbarRows[i].menuName))->isChecked()); });
@@ -700,6 +702,17 @@ void TmdiMain::LoadIniSettings() {
   pnlApp->setText(userSetting(QStringLiteral("User Name")));
   LoadWindowPlacement();
   LoadToolbarSettings();
+  {
+    // HTML colouring is a preference of the document windows' section.
+    TBag prefs;
+    prefs.SetIniFile(QStringLiteral("quoropt.ini"));
+    prefs.SetIniSect(QStringLiteral("Edit Window"));
+    try {
+      prefs.LoadFromIni();
+      Action(QStringLiteral("HTMLColouring1"))->setChecked(prefs.GetItem(QStringLiteral("Edit_Colouring")) != QLatin1String("0"));
+    } catch (const std::exception &) {
+    }
+  }
   RecentFiles.clear();
   for (int i = 0; i < 4; ++i)
     RecentFiles << m_ini->ReadString(QStringLiteral("MRU"), QString::number(i), QString());

@@ -144,6 +144,8 @@ public:
   void InsertFile1Click();
   void WordWrap1Click();
   void SmartTabs1Click();
+  // View > HTML Colouring: switches colouring for every document and keeps the choice.
+  void HTMLColouring1Click();
   void ToggleToolbar(int index);
   void MRUOpenChild(int slot);
   void HelpContents();

@@ -132,6 +132,7 @@ const MenuRow kRows[] = {
 
     {"View", "&Auto Indent", "SmartTabs1", "", "Indent new lines like the one above", mrCheckable},
     {"View", "&WordWrap", "WordWrap1", "", "Wrap long lines at the window's edge", mrChecked},
+    {"View", "&HTML Colouring", "HTMLColouring1", "", "Colour tags, attributes, entities and comments", mrChecked},
     SEP("View"),
     {"View", "&Edit Toolbar", "FileToolbar1", "", "Show or hide the Edit Toolbar", mrChecked},
     {"View", "&Tags Toolbar", "TagsToolbar1", "", "Show or hide the Tags Toolbar", mrChecked},

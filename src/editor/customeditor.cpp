@@ -80,6 +80,7 @@ void TQvCustomEditor::AttachTextFile(TQvTextFile *file) {
 
 void TQvCustomEditor::listReplaced(TParaList &list) {
   list.AddView(this);
+  emit textReplaced();
   m_caret = m_anchor = Pos{};
   m_hExtent = 0;
   verticalScrollBar()->setValue(0);
@@ -1363,6 +1364,7 @@ void TQvCustomEditor::paintEvent(QPaintEvent *) {
   painter.setClipRect(QRect(x0, 0, area.width() - x0, area.height()));
   const int lastLine = std::min(l.LineCount(), m_topLine + m_rows);
   int extent = m_hExtent;
+  std::vector<ColourRun> runs;
   for (int line = m_topLine; line <= lastLine; ++line) {
     int para, off;
     TParaNode *n = l.LineToPara(line, para, off);
@@ -1386,7 +1388,7 @@ void TQvCustomEditor::paintEvent(QPaintEvent *) {
         selTo = l.DisplayColumn(n, off, b);
       }
     }
-    auto drawPart = [&](int from, int to, bool selected) {
+    auto drawPart = [&](int from, int to, bool selected, const QColor &color) {
       from = std::max(from, firstCol);
       to = std::min(to, firstCol + m_cols + 1);
       if (to <= from)
@@ -1395,17 +1397,34 @@ void TQvCustomEditor::paintEvent(QPaintEvent *) {
       if (selected)
         painter.fillRect(r, selBack);
       if (from < text.size()) {
-        painter.setPen(selected ? selText : textColor);
+        painter.setPen(selected ? selText : color.isValid() ? color : textColor);
         painter.drawText(r.x(), y + m_ascent, text.mid(from, to - from));
       }
     };
     const int textCols = int(text.size());
-    if (selFrom >= 0) {
-      drawPart(0, selFrom, false);
-      drawPart(selFrom, selTo, true);
-      drawPart(selTo, std::max(textCols, selTo), false);
+    if (OnLineColours) {
+      // Coloured runs, each split where the selection starts and ends.
+      runs.clear();
+      OnLineColours(para, off, end, runs);
+      for (const ColourRun &run : runs) {
+        const int a = l.DisplayColumn(n, off, std::max(run.from, off));
+        const int b = l.DisplayColumn(n, off, std::min(run.to, end));
+        if (selFrom < 0 || b <= selFrom || a >= selTo) {
+          drawPart(a, b, false, run.color);
+          continue;
+        }
+        drawPart(a, selFrom, false, run.color);
+        drawPart(std::max(a, selFrom), std::min(b, selTo), true, run.color);
+        drawPart(selTo, b, false, run.color);
+      }
+      if (selFrom >= 0 && selTo > textCols)
+        drawPart(std::max(textCols, selFrom), selTo, true, textColor);
+    } else if (selFrom >= 0) {
+      drawPart(0, selFrom, false, textColor);
+      drawPart(selFrom, selTo, true, textColor);
+      drawPart(selTo, std::max(textCols, selTo), false, textColor);
     } else {
-      drawPart(0, textCols, false);
+      drawPart(0, textCols, false, textColor);
     }
   }
   if (extent != m_hExtent) {

@@ -183,6 +183,12 @@ private:
   void ParaListModifiedChanged(TParaList &) override;
   void listReplaced(TParaList &list);
 
+signals:
+  // The editor shows a new text (loaded, cleared): a new paragraph list.
+  void textReplaced();
+
+private:
+
   struct Pos {
     int para = 1;
     int pos = 1;

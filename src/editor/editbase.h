@@ -2,6 +2,8 @@
 // controller whose command processor translates the control's keys;
 // TQvEditBase adds the events every editing control reports through.
 #pragma once
+#include <QColor>
+#include <vector>
 #include "controller.h"
 
 #include <QAbstractScrollArea>
@@ -59,6 +61,15 @@ public:
   // Lets the owner draw a display line itself (rect: the line's row in the
   // viewport); returning true skips the control's own drawing of that line.
   std::function<bool(QPainter &painter, int line, const QRect &rect)> OnDrawLine;
+  // Colours the characters of a display line: fills `runs` for characters
+  // [from, to) of paragraph `para` (offsets within the paragraph), in order
+  // and covering them all; an invalid colour is the text colour. Unset, the
+  // line has the text colour. It never changes the text.
+  struct ColourRun {
+    int from, to;
+    QColor color;
+  };
+  std::function<void(int para, int from, int to, std::vector<ColourRun> &runs)> OnLineColours;
 
   // Reports a non-zero code through OnError or raises EEditorError.
   void ReportError(int code);
