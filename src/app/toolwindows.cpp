@@ -2,12 +2,14 @@
 // start-up. Adding a window adds its header and one line here.
 #include "toolwindows.h"
 
+#include "tablewiz.h"
 #include "urlgrab.h"
 
 namespace qv {
 
 void RegisterToolWindows(TQvHost &host) {
   RegisterURLGrab(host);
+  RegisterTableWiz(host);
 }
 
 } // namespace qv

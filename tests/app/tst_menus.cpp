@@ -20,7 +20,7 @@ const QStringList kNotYetBuilt = {
     QStringLiteral("CheckSpelling1"),      QStringLiteral("BodyWizard1"),
     QStringLiteral("ClientSideImageMapWizard1"), QStringLiteral("FormsWizard1"),
     QStringLiteral("HomePageWizard1"),     QStringLiteral("ImageWizard1"),
-    QStringLiteral("JavaWizard1"),         QStringLiteral("TableWizard1"),
+    QStringLiteral("JavaWizard1"),
     QStringLiteral("URLWizard1"),          QStringLiteral("URLLibrary1"),
     QStringLiteral("NetscapeExtensions1"), QStringLiteral("InternetExplorerExtensions1"),
     QStringLiteral("HTML3Extensions1"),    QStringLiteral("ColorChooser1"),
@@ -77,19 +77,34 @@ private slots:
       QVERIFY2(rowNames().contains(name), qPrintable(name));
   }
 
+  // A command with a menu alias and a toolbar button whose window is not
+  // built yet: {menu item, alias, button}; empty when every one is bound.
+  static QStringList unboundAliasGroup(Shell &s) {
+    const QList<QStringList> groups = {
+        {QStringLiteral("JavaWizard1"), QStringLiteral("JavaWizard2"), QStringLiteral("tb_JavaWizard2")},
+        {QStringLiteral("URLWizard1"), QStringLiteral("URLWizard2"), QStringLiteral("tb_URLWizard2")},
+        {QStringLiteral("ImageWizard1"), QStringLiteral("ImagePick1"), QStringLiteral("tb_ImagePick1")}};
+    for (const QStringList &g : groups)
+      if (!s.w->IsBound(g.first()))
+        return g;
+    return {};
+  }
+
   void buttonsAndAliasesFollowTheirCommand() {
     Shell s;
     Shell::quietStart(s);
-    // Unbound: the item, its alias in the Insert menu and its buttons are off.
-    for (const char *name : {"TableWizard1", "btnTableWizard", "btnTableWizard2", "BodyWizard1", "BodyWizard2",
-                             "tb_BodyWizard2", "btnNewTemplate"})
-      QVERIFY2(!s.w->Action(QString::fromUtf8(name))->isEnabled(), name);
+    const QStringList group = unboundAliasGroup(s);
+    if (group.isEmpty())
+      QSKIP("every command with an alias is bound");
+    // Unbound: the item, its alias in the Insert menu and its button are off.
+    for (const QString &name : group + QStringList{QStringLiteral("btnNewTemplate")})
+      QVERIFY2(!s.w->Action(name)->isEnabled(), qPrintable(name));
     // Binding turns on the item and everything that mirrors it, and each runs the handler.
     int runs = 0;
-    s.w->Bind(QStringLiteral("BodyWizard1"), [&] { ++runs; });
-    for (const char *name : {"BodyWizard1", "BodyWizard2", "tb_BodyWizard2"}) {
-      QAction *a = s.w->Action(QString::fromUtf8(name));
-      QVERIFY2(a->isEnabled(), name);
+    s.w->Bind(group.first(), [&] { ++runs; });
+    for (const QString &name : group) {
+      QAction *a = s.w->Action(name);
+      QVERIFY2(a->isEnabled(), qPrintable(name));
       a->trigger();
     }
     QCOMPARE(runs, 3);
@@ -114,9 +129,12 @@ private slots:
   void errorInABoundCommandReachesTheStatusLine() {
     Shell s;
     Shell::quietStart(s);
-    s.w->Bind(QStringLiteral("TableWizard1"), [] { throw EQvError(QStringLiteral("broken")); });
+    const QStringList group = unboundAliasGroup(s);
+    if (group.isEmpty())
+      QSKIP("every command with an alias is bound");
+    s.w->Bind(group.first(), [] { throw EQvError(QStringLiteral("broken")); });
     s.w->StatusMessage(QStringLiteral("Ready ..."));
-    s.trigger(QStringLiteral("btnTableWizard"));
+    s.trigger(group.last());
     QCOMPARE(s.status(), QStringLiteral("   An Internal Error was detected and corrected."));
     QVERIFY(s.w->isVisible());
   }
