@@ -2,6 +2,7 @@
 // start-up. Adding a window adds its header and one line here.
 #include "toolwindows.h"
 
+#include "formwiz.h"
 #include "tablewiz.h"
 #include "urlgrab.h"
 
@@ -9,6 +10,7 @@ namespace qv {
 
 void RegisterToolWindows(TQvHost &host) {
   RegisterURLGrab(host);
+  RegisterFormWiz(host);
   RegisterTableWiz(host);
 }
 

@@ -1,13 +1,16 @@
 // The wizards as the main window runs them: each command shows its window,
 // and what the window produces lands in the main window's active document.
+#include "formwiz.h"
 #include "shellfixture.h"
 #include "tablewiz.h"
 #include "testmain.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
 
 class TestWizards : public QObject {
   Q_OBJECT
@@ -36,6 +39,42 @@ private slots:
     QVERIFY(e->Modified());
     QCOMPARE(QApplication::clipboard()->text(), table);
     QVERIFY(!w->isVisible());
+  }
+
+  void formWizardThroughTheMainWindow() {
+    {
+      Shell s;
+      Shell::quietStart(s);
+      auto *w = s.w->findChild<TfFormWiz *>();
+      QVERIFY(w);
+      for (const char *name : {"FormsWizard1", "btnFormsWizard", "btnFormsWizard2"}) {
+        w->hide();
+        s.trigger(QString::fromUtf8(name));
+        QVERIFY2(w->isVisible(), name);
+      }
+      TQvTextFileEditor *e = s.emptyDoc(QStringLiteral("ab"));
+      e->SetCaretPosition(1, 2);
+      w->tAction->setText(QStringLiteral("http://example.org/cgi"));
+      w->TabSet1->setCurrentIndex(TfFormWiz::tabForm);
+      w->btnToDoc->click();
+      QCOMPARE(docText(e), QStringLiteral("a<FORM METHOD=\"POST\" ACTION=\"http://example.org/cgi\" "
+                                          "ENCTYPE=\"application/x-www-form-urlencoded\"></FORM>b"));
+      QCOMPARE(s.status(), QStringLiteral("   Ready ..."));
+      // A selection list is one undo step in the real document too.
+      w->TabSet1->setCurrentIndex(TfFormWiz::tabSelect);
+      const QString before = docText(e);
+      w->btnToDoc->click();
+      QVERIFY(docText(e).contains(QStringLiteral("<SELECT NAME=\"NAME\" SIZE=1 ><OPTION>Option 1</SELECT>")));
+      e->Undo();
+      QCOMPARE(docText(e), before);
+      w->btnToClip->click();
+      QCOMPARE(s.status(), QStringLiteral("   Form Element copied to Clipboard."));
+      QVERIFY(w->isVisible());
+      s.w->FileExit();
+    }
+    // The next run starts with the action typed for the last form.
+    Shell second;
+    QCOMPARE(second.w->findChild<TfFormWiz *>()->tAction->text(), QStringLiteral("http://example.org/cgi"));
   }
 };
 
