@@ -2,6 +2,7 @@
 // start-up. Adding a window adds its header and one line here.
 #include "toolwindows.h"
 
+#include "bodywiz.h"
 #include "formwiz.h"
 #include "tablewiz.h"
 #include "urlgrab.h"
@@ -9,6 +10,7 @@
 namespace qv {
 
 void RegisterToolWindows(TQvHost &host) {
+  RegisterWizBody(host);
   RegisterURLGrab(host);
   RegisterFormWiz(host);
   RegisterTableWiz(host);

@@ -1,5 +1,6 @@
 // The wizards as the main window runs them: each command shows its window,
 // and what the window produces lands in the main window's active document.
+#include "bodywiz.h"
 #include "formwiz.h"
 #include "shellfixture.h"
 #include "tablewiz.h"
@@ -75,6 +76,27 @@ private slots:
     // The next run starts with the action typed for the last form.
     Shell second;
     QCOMPARE(second.w->findChild<TfFormWiz *>()->tAction->text(), QStringLiteral("http://example.org/cgi"));
+  }
+
+  void bodyWizardThroughTheMainWindow() {
+    Shell s;
+    Shell::quietStart(s);
+    auto *w = s.w->findChild<TfWizBody *>();
+    QVERIFY(w);
+    for (const char *name : {"BodyWizard1", "BodyWizard2", "tb_BodyWizard2"}) {
+      w->hide();
+      s.trigger(QString::fromUtf8(name));
+      QVERIFY2(w->isVisible(), name);
+    }
+    TQvTextFileEditor *e = s.emptyDoc(QStringLiteral("<HTML>\n<BODY>\nx\n</HTML>"));
+    s.prompter.answers << int(QMessageBox::Yes);
+    w->OKBtn->click();
+    QCOMPARE(docText(e), QStringLiteral("<HTML>\n<BODY BACKGROUND=\"\" BGCOLOR=\"#000000\" TEXT=\"#FFFFFF\" "
+                                        "LINK=\"#00FFFF\" VLINK=\"#00FF00\" ALINK=\"#0000FF\" >\nx\n</HTML>"));
+    QCOMPARE(s.prompts(), QStringList{QStringLiteral("Replace existing Body Definition ?")});
+    QVERIFY(w->isVisible()); // the window stays open
+    e->Undo();
+    QCOMPARE(docText(e), QStringLiteral("<HTML>\n<BODY>\nx\n</HTML>"));
   }
 };
 
