@@ -4,6 +4,7 @@
 #include "savefile.h"
 #include "textcodec.h"
 
+#include <charconv>
 #include <QAbstractItemView>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -11,7 +12,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStringEncoder>
 #include <QStyledItemDelegate>
+
+#include <cstring>
 
 namespace {
 
@@ -53,9 +57,43 @@ bool looksBinary(const QByteArray &bytes) {
   return false;
 }
 
+// A cell that keeps its text as a string beside the item's role data, so
+// rendering and saving a large table read it without a variant per cell.
+class CellItem : public QTableWidgetItem {
+public:
+  static constexpr int kType = QTableWidgetItem::UserType + 1;
+  CellItem() : QTableWidgetItem(kType) {}
+  explicit CellItem(const QString &text) : QTableWidgetItem(kType) { setData(Qt::DisplayRole, text); }
+  QTableWidgetItem *clone() const override { return new CellItem(*this); }
+  void setData(int role, const QVariant &value) override {
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+      m_text = value.toString();
+    QTableWidgetItem::setData(role, value);
+  }
+  QString m_text;
+};
+
+// The text of a cell's item, without copying it when the item is ours.
+inline QStringView viewOf(const QTableWidgetItem *it, QString &holder) {
+  if (it && it->type() == CellItem::kType)
+    return static_cast<const CellItem *>(it)->m_text;
+  holder = it ? it->text() : QString();
+  return holder;
+}
+
+// The text of a cell's item.
+inline QString textOf(const QTableWidgetItem *it) {
+  if (!it)
+    return QString();
+  if (it->type() == CellItem::kType)
+    return static_cast<const CellItem *>(it)->m_text;
+  return it->text();
+}
+
 } // namespace
 
 tHTMLStringGrid::tHTMLStringGrid(QWidget *parent) : QTableWidget(2, 2, parent) {
+  setItemPrototype(new CellItem);
   setItemDelegate(new HeadingDelegate(this));
   setShowGrid(false); // drawn in paintEvent at the grid line width
   setSelectionMode(QAbstractItemView::SingleSelection);
@@ -175,10 +213,7 @@ void tHTMLStringGrid::SetGridLineWidth(int w) {
   viewport()->update();
 }
 
-QString tHTMLStringGrid::Cells(int col, int row) const {
-  const QTableWidgetItem *it = item(row, col);
-  return it ? it->text() : QString();
-}
+QString tHTMLStringGrid::Cells(int col, int row) const { return textOf(item(row, col)); }
 
 void tHTMLStringGrid::SetCell(int col, int row, const QString &text) {
   if (col < 0 || row < 0 || col >= columnCount() || row >= rowCount())
@@ -187,7 +222,7 @@ void tHTMLStringGrid::SetCell(int col, int row, const QString &text) {
   if (QTableWidgetItem *it = item(row, col)) {
     it->setText(t);
   } else if (!t.isEmpty()) {
-    setItem(row, col, new QTableWidgetItem(t));
+    setItem(row, col, new CellItem(t));
   }
 }
 
@@ -199,66 +234,166 @@ void tHTMLStringGrid::ClearCells() {
 
 // --- HTML -------------------------------------------------------------------
 
-void tHTMLStringGrid::WriteHTML(QStringList &lines) const {
+// Renders the table a line at a time; each line is handed to the sink as
+// pieces, so a caller that wants one text never builds a list of lines.
+template <class Sink> void tHTMLStringGrid::render(Sink &&sink) const {
   const int C = columnCount(), R = rowCount();
   const QString cols = QString::number(C);
-  auto cell = [this](int c, int r) {
-    const QString t = Cells(c, r);
-    return t.isEmpty() ? QStringLiteral("<br>") : t;
+  const QString br = QStringLiteral("<br>");
+  auto cell = [&](int c, int r) -> QString {
+    QString t = textOf(item(r, c));
+    return t.isEmpty() ? br : t;
   };
-  auto title = [&](const QString &text) {
-    return QStringLiteral("<tr><th nowrap colspan=") + cols + QLatin1Char('>') + text + QStringLiteral("</th></tr>");
-  };
-  lines.reserve(lines.size() + qsizetype(R) * (C + 2) + 6);
-  lines << QStringLiteral("<table border=") + QString::number(m_lineWidth) + QLatin1Char('>');
+  auto title = [&](const QString &text) { sink({u"<tr><th nowrap colspan=", cols, u">", text, u"</th></tr>"}); };
+  const QString border = QString::number(m_lineWidth);
+  sink({u"<table border=", border, u">"});
   if (!m_caption1.isEmpty())
-    lines << title(m_caption1);
+    title(m_caption1);
   if (m_placement == cpTop && !m_caption2.isEmpty())
-    lines << title(m_caption2);
-  lines << QStringLiteral("<tr>");
-  for (int c = 0; c < C; ++c)
-    lines << (m_headerOn ? QStringLiteral("<TH nowrap>") + cell(c, 0) + QStringLiteral("</TH>")
-                         : QStringLiteral("<TD nowrap>") + cell(c, 0) + QStringLiteral("</TD>"));
-  lines << QStringLiteral("</tr>");
+    title(m_caption2);
+  sink({u"<tr>"});
+  for (int c = 0; c < C; ++c) {
+    const QString t = cell(c, 0);
+    if (m_headerOn)
+      sink({u"<TH nowrap>", t, u"</TH>"});
+    else
+      sink({u"<TD nowrap>", t, u"</TD>"});
+  }
+  sink({u"</tr>"});
   for (int r = 1; r < R; ++r) {
-    lines << QStringLiteral("<tr>");
-    for (int c = 0; c < C; ++c)
-      lines << QStringLiteral("<td nowrap>") + cell(c, r) + QStringLiteral("</td>");
-    lines << QStringLiteral("</tr>");
+    sink({u"<tr>"});
+    for (int c = 0; c < C; ++c) {
+      const QString t = cell(c, r);
+      sink({u"<td nowrap>", t, u"</td>"});
+    }
+    sink({u"</tr>"});
   }
   if (m_placement == cpBottom && !m_caption2.isEmpty())
-    lines << title(m_caption2);
-  lines << QStringLiteral("</table><p>");
+    title(m_caption2);
+  sink({u"</table><p>"});
+}
+
+void tHTMLStringGrid::WriteHTML(QStringList &lines) const {
+  lines.reserve(lines.size() + qsizetype(rowCount()) * (columnCount() + 2) + 6);
+  render([&lines](std::initializer_list<QStringView> pieces) {
+    qsizetype n = 0;
+    for (QStringView p : pieces)
+      n += p.size();
+    QString line;
+    line.reserve(n);
+    for (QStringView p : pieces)
+      line += p;
+    lines << line;
+  });
+}
+
+QString tHTMLStringGrid::HTMLText() const {
+  QString text;
+  text.reserve(qsizetype(rowCount()) * columnCount() * 40 + 64);
+  render([&text](std::initializer_list<QStringView> pieces) {
+    for (QStringView p : pieces)
+      text += p;
+    text += u'\n';
+  });
+  return text;
 }
 
 // --- table files ------------------------------------------------------------
 
+namespace {
+// Builds a file's bytes directly in UTF-8: a table can hold a quarter of a
+// million cells, so no line list and no second copy of the text.
+struct ByteOut {
+  QByteArray buf;
+  qsizetype n = 0;
+  QStringEncoder enc{QStringEncoder::Utf8};
+  void ensure(qsizetype more) {
+    if (n + more > buf.size())
+      buf.resize(qMax(buf.size() * 2, n + more + 4096));
+  }
+  void raw(QLatin1StringView s) {
+    ensure(s.size());
+    memcpy(buf.data() + n, s.data(), size_t(s.size()));
+    n += s.size();
+  }
+  void text(QStringView s) {
+    ensure(s.size() * 3);
+    // Most cells are ASCII: copy those bytes straight, encode the rest.
+    char *p = buf.data() + n;
+    const char16_t *u = s.utf16();
+    const qsizetype len = s.size();
+    qsizetype i = 0;
+    for (; i < len && u[i] < 0x80; ++i)
+      p[i] = char(u[i]);
+    n += i;
+    if (i < len)
+      n = enc.appendToBuffer(buf.data() + n, s.mid(i)) - buf.data();
+  }
+  void number(int v) {
+    ensure(12);
+    n = std::to_chars(buf.data() + n, buf.data() + n + 12, v).ptr - buf.data();
+  }
+  void endLine() { raw(QLatin1StringView("\r\n")); }
+  QByteArray take() {
+    buf.truncate(n);
+    return std::move(buf);
+  }
+};
+} // namespace
+
 bool tHTMLStringGrid::SaveTableFile(const QString &name) {
-  const QString D(CellDelimiter);
-  QStringList lines;
-  lines << D << QString::number(rowCount()) + D + QString::number(columnCount()) << QString::number(DefaultRowHeight())
-        << m_caption1 << m_caption2 << (m_placement == cpBottom ? QStringLiteral("Bottom") : QStringLiteral("Top"));
+  const QChar D = CellDelimiter;
+  const QStringView d(&D, 1);
+  ByteOut out;
+  out.buf.resize(qsizetype(rowCount()) * columnCount() * 8 + 4096);
+  out.text(d);
+  out.endLine();
+  out.number(rowCount());
+  out.text(d);
+  out.number(columnCount());
+  out.endLine();
   const int def = DefaultRowHeight();
+  out.number(def);
+  out.endLine();
+  out.text(m_caption1);
+  out.endLine();
+  out.text(m_caption2);
+  out.endLine();
+  out.raw(m_placement == cpBottom ? QLatin1StringView("Bottom") : QLatin1StringView("Top"));
+  out.endLine();
   for (int r = 0; r < rowCount(); ++r)
-    if (rowHeight(r) != def)
-      lines << QStringLiteral("Row %1 Height: %2").arg(r).arg(rowHeight(r));
+    if (rowHeight(r) != def) {
+      out.raw(QLatin1StringView("Row "));
+      out.number(r);
+      out.raw(QLatin1StringView(" Height: "));
+      out.number(rowHeight(r));
+      out.endLine();
+    }
   for (int c = 0; c < columnCount(); ++c)
-    if (columnWidth(c) != kDefaultColWidth)
-      lines << QStringLiteral("Column %1 Width: %2").arg(c).arg(columnWidth(c));
+    if (columnWidth(c) != kDefaultColWidth) {
+      out.raw(QLatin1StringView("Column "));
+      out.number(c);
+      out.raw(QLatin1StringView(" Width: "));
+      out.number(columnWidth(c));
+      out.endLine();
+    }
+  QString holder;
   for (int r = 0; r < rowCount(); ++r)
     for (int c = 0; c < columnCount(); ++c) {
-      const QTableWidgetItem *it = item(r, c);
-      if (it && !it->text().isEmpty())
-        lines << QString::number(c) + D + QString::number(r) + D + it->text();
+      const QStringView t = viewOf(item(r, c), holder);
+      if (t.isEmpty())
+        continue;
+      out.number(c);
+      out.text(d);
+      out.number(r);
+      out.text(d);
+      out.text(t);
+      out.endLine();
     }
-  lines << QString();
+  out.endLine(); // the empty last line
+  const QByteArray bytes = out.take();
 
   try {
-    qv::TextFormat format;
-    format.encoding = qv::TextFormat::Utf8;
-    format.lineBreak = qv::TextFormat::CRLF;
-    format.finalBreak = true;
-    const QByteArray bytes = qv::encodeLines(lines, format);
     // The backup is taken only when none exists yet: an existing one is kept.
     const QString backup = name + QStringLiteral("BAK");
     const bool takeBackup =
@@ -267,10 +402,6 @@ bool tHTMLStringGrid::SaveTableFile(const QString &name) {
   } catch (const qv::EFileError &e) {
     qv::prompter().error(window(), QStringLiteral("Error"),
                          name + QStringLiteral(" is not a valid file name.\n") + e.reason());
-    return false;
-  } catch (const std::exception &e) {
-    qv::prompter().error(window(), QStringLiteral("Error"),
-                         name + QStringLiteral(" is not a valid file name.\n") + qv::errorMessage(e));
     return false;
   }
   m_changed = false;

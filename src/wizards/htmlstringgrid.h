@@ -74,7 +74,10 @@ public:
   void ClearCells();
 
   // --- operations ---
+  // Appends the HTML table, one line per entry.
   void WriteHTML(QStringList &lines) const;
+  // The same lines as one text, each followed by a line break.
+  QString HTMLText() const;
   // Writes the table file; false (after telling the user) when it cannot.
   bool SaveTableFile(const QString &name);
   // The file's table, parsed but not applied; throws ETableFileError.
@@ -126,6 +129,7 @@ protected:
   void mousePressEvent(QMouseEvent *e) override;
 
 private:
+  template <class Sink> void render(Sink &&sink) const;
   void touched() { m_changed = true; }
   void keepCurrentOffHeading();
   void onSectionMoved(Qt::Orientation o, int logical, int oldVisual, int newVisual);

@@ -169,13 +169,7 @@ void TfTableWiz::SetTitles() {
   grdTable->SetCaption2Placement(opt2asfooter->isChecked() ? cpBottom : cpTop);
 }
 
-QString TfTableWiz::RenderedText() {
-  QStringList lines;
-  grdTable->WriteHTML(lines);
-  QString text = lines.join(u'\n');
-  text += u'\n';
-  return text;
-}
+QString TfTableWiz::RenderedText() { return grdTable->HTMLText(); }
 
 void TfTableWiz::SaveHTMLClick() {
   SetTitles();
