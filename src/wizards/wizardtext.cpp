@@ -6,25 +6,43 @@
 
 namespace qv {
 
+namespace {
+// A wildcard pattern that matches letters in either case: "*.qtb" becomes
+// "*.[qQ][tT][bB]" (file dialogs on Linux match case-sensitively).
+QString anyCase(const QString &pattern) {
+  QString out;
+  for (QChar ch : pattern) {
+    if (ch.isLetter() && ch.toLower() != ch.toUpper())
+      out += u'[' + ch.toLower() + ch.toUpper() + u']';
+    else
+      out += ch;
+  }
+  return out;
+}
+} // namespace
+
 QString QtFilter(const QString &filter) {
   const QStringList parts = filter.split(u'|');
   QStringList out;
   for (int i = 0; i + 1 < parts.size(); i += 2) {
-    const QString desc = parts[i].trimmed();
-    QStringList patterns;
+    QString desc = parts[i].trimmed();
+    QStringList plain, patterns;
     for (QString p : parts[i + 1].split(u';')) {
       p = p.trimmed();
       if (p.isEmpty())
-        continue;
-      patterns << (p == QLatin1String("*.*") ? QStringLiteral("*") : p);
+        continue; // an empty pattern (a trailing ';') matches nothing
+      if (p == QLatin1String("*.*"))
+        p = QStringLiteral("*");
+      plain << p;
+      patterns << anyCase(p);
     }
     if (patterns.isEmpty())
       continue;
-    const QString joined = patterns.join(u' ');
-    if (desc.endsWith(QLatin1Char('(') + joined + QLatin1Char(')'), Qt::CaseInsensitive))
-      out << desc;
-    else
-      out << desc + QStringLiteral(" (") + joined + QLatin1Char(')');
+    // A description that already names its patterns gets them only once.
+    const QString named = QLatin1Char('(') + plain.join(u' ') + QLatin1Char(')');
+    if (desc.endsWith(named, Qt::CaseInsensitive))
+      desc = desc.left(desc.size() - named.size()).trimmed();
+    out << desc + QStringLiteral(" (") + patterns.join(u' ') + QLatin1Char(')');
   }
   return out.join(QStringLiteral(";;"));
 }

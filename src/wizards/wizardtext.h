@@ -9,8 +9,9 @@ class QWidget;
 namespace qv {
 
 // "desc|pattern|desc|pattern" as Qt's "desc (pattern);;..." form: "*.*"
-// becomes "*", empty patterns are dropped, and a description that already
-// ends with its pattern in brackets is not given it twice.
+// becomes "*", empty patterns are dropped, letters match in either case,
+// and a description that already ends with its patterns in brackets is not
+// given them twice.
 QString QtFilter(const QString &filter);
 
 // The lines of a multi-line field: a final line break adds no empty line,
