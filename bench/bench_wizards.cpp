@@ -93,6 +93,12 @@ void BM_InsertText(benchmark::State &state) {
   }
 }
 
+// The rendering alone, to show where OK's time goes.
+void BM_Render(benchmark::State &state) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(g_wiz->RenderedText());
+}
+
 void BM_SaveTableFile(benchmark::State &state) {
   const QString path = g_dir->path() + QStringLiteral("/t.qtb");
   g_wiz->grdTable->AutoBackup = false;
@@ -140,6 +146,7 @@ void BM_SetCells(benchmark::State &state) {
 
 BENCHMARK(BM_TableOK)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertText)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Render)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveTableFile)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QSaveFile)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadTableFile)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -66,8 +66,13 @@ public:
   explicit CellItem(const QString &text) : QTableWidgetItem(kType) { setData(Qt::DisplayRole, text); }
   QTableWidgetItem *clone() const override { return new CellItem(*this); }
   void setData(int role, const QVariant &value) override {
-    if (role == Qt::DisplayRole || role == Qt::EditRole)
-      m_text = value.toString();
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+      // However the text arrives (typed, pasted, dropped), a line break
+      // becomes a blank, so every cell survives the table file.
+      m_text = withoutBreaks(value.toString());
+      QTableWidgetItem::setData(role, m_text);
+      return;
+    }
     QTableWidgetItem::setData(role, value);
   }
   QString m_text;
@@ -240,9 +245,10 @@ template <class Sink> void tHTMLStringGrid::render(Sink &&sink) const {
   const int C = columnCount(), R = rowCount();
   const QString cols = QString::number(C);
   const QString br = QStringLiteral("<br>");
-  auto cell = [&](int c, int r) -> QString {
-    QString t = textOf(item(r, c));
-    return t.isEmpty() ? br : t;
+  QString holder;
+  auto cell = [&](int c, int r) -> QStringView {
+    const QStringView t = viewOf(item(r, c), holder);
+    return t.isEmpty() ? QStringView(br) : t;
   };
   auto title = [&](const QString &text) { sink({u"<tr><th nowrap colspan=", cols, u">", text, u"</th></tr>"}); };
   const QString border = QString::number(m_lineWidth);
@@ -253,7 +259,7 @@ template <class Sink> void tHTMLStringGrid::render(Sink &&sink) const {
     title(m_caption2);
   sink({u"<tr>"});
   for (int c = 0; c < C; ++c) {
-    const QString t = cell(c, 0);
+    const QStringView t = cell(c, 0);
     if (m_headerOn)
       sink({u"<TH nowrap>", t, u"</TH>"});
     else
@@ -263,8 +269,7 @@ template <class Sink> void tHTMLStringGrid::render(Sink &&sink) const {
   for (int r = 1; r < R; ++r) {
     sink({u"<tr>"});
     for (int c = 0; c < C; ++c) {
-      const QString t = cell(c, r);
-      sink({u"<td nowrap>", t, u"</td>"});
+      sink({u"<td nowrap>", cell(c, r), u"</td>"});
     }
     sink({u"</tr>"});
   }

@@ -350,6 +350,10 @@ private slots:
     t.g->SetColWidth(1, 64);
     t.g->SetCaption1(QStringLiteral("T1"));
     t.g->SetCaption2Placement(cpBottom);
+    // Text set through the model, as an edit or a paste sets it, too.
+    t.g->model()->setData(t.g->model()->index(1, 0), QStringLiteral("typed\nin"));
+    QCOMPARE(t.g->Cells(0, 1), QStringLiteral("typed in"));
+    t.g->SetCell(0, 1, QString());
     const QString file = t.path(QStringLiteral("sales.qtb"));
     QVERIFY(t.g->SaveTableFile(file));
     QCOMPARE(readAll(file),
