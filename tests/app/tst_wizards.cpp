@@ -27,7 +27,9 @@ private slots:
       w->hide();
       s.trigger(QString::fromUtf8(name));
       QVERIFY2(w->isVisible(), name);
+      // Always on top of the main window only: a tool window it owns.
       QVERIFY(w->parentWidget() == s.w.get());
+      QVERIFY(w->windowFlags().testFlag(Qt::Tool));
     }
     TQvTextFileEditor *e = s.emptyDoc(QStringLiteral("ab"));
     e->SetCaretPosition(1, 2);

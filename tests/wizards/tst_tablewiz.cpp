@@ -324,6 +324,26 @@ private slots:
     QCOMPARE(t.g->ColWidths(1), 146);
   }
 
+  void gridLinesFollowTheBorderWidth() {
+    Wiz t;
+    t.w->resize(760, 420);
+    t.w->show();
+    auto lineRows = [&](int border) {
+      t.w->spnBorder->setValue(border);
+      const QImage img = t.g->viewport()->grab().toImage();
+      const QRgb line = t.g->palette().color(QPalette::Mid).rgb();
+      // Rows of the line pixels in a column through the first cell.
+      int n = 0;
+      for (int y = 0; y < img.height(); ++y)
+        if (img.pixel(20, y) == line)
+          ++n;
+      return n;
+    };
+    const int thin = lineRows(1), thick = lineRows(5);
+    QVERIFY2(thin > 0, "no grid line drawn");
+    QVERIFY2(thick >= 3 * thin, qPrintable(QStringLiteral("%1 vs %2").arg(thin).arg(thick)));
+  }
+
   void dropPutsAListItemIntoTheCurrentCell() {
     Wiz t;
     QListWidget list;
