@@ -297,7 +297,6 @@ private slots:
     QTest::newRow("home page") << "&File/New &Home Page ...";
     QTest::newRow("preview") << "&File/&Web Preview ...";
     QTest::newRow("symbol") << "&Insert/&Symbol ...";
-    QTest::newRow("table wizard") << "Wi&zards/&Table Wizard";
     QTest::newRow("colour chooser") << "&Tools/&Color Chooser ...";
     QTest::newRow("spelling") << "&Edit/Check &Spelling ...";
     QTest::newRow("options") << "&Options/&Application Options ...";

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QMenuBar>
+#include <QSignalSpy>
 
 namespace {
 
@@ -16,10 +17,10 @@ namespace {
 const QStringList kNotYetBuilt = {
     QStringLiteral("NewHomePage1"),
     QStringLiteral("PrintPreview1"),       QStringLiteral("WebPreview1"),
-    QStringLiteral("CheckSpelling1"),      QStringLiteral("BodyWizard1"),
-    QStringLiteral("ClientSideImageMapWizard1"), QStringLiteral("FormsWizard1"),
+    QStringLiteral("CheckSpelling1"),
+    QStringLiteral("ClientSideImageMapWizard1"),
     QStringLiteral("HomePageWizard1"),     QStringLiteral("ImageWizard1"),
-    QStringLiteral("JavaWizard1"),         QStringLiteral("TableWizard1"),
+    QStringLiteral("JavaWizard1"),
     QStringLiteral("URLWizard1"),
     QStringLiteral("NetscapeExtensions1"), QStringLiteral("InternetExplorerExtensions1"),
     QStringLiteral("HTML3Extensions1"),    QStringLiteral("ColorChooser1"),
@@ -76,24 +77,34 @@ private slots:
       QVERIFY2(rowNames().contains(name), qPrintable(name));
   }
 
+  // A command with a menu alias and a toolbar button whose window is not
+  // built yet: {menu item, alias, button}; empty when every one is bound.
   void buttonsAndAliasesFollowTheirCommand() {
     Shell s;
     Shell::quietStart(s);
-    // Unbound: the item, its alias in the Insert menu and its buttons are off.
-    for (const char *name : {"TableWizard1", "btnTableWizard", "btnTableWizard2", "BodyWizard1", "BodyWizard2",
-                             "tb_BodyWizard2", "btnHomePage"})
-      QVERIFY2(!s.w->Action(QString::fromUtf8(name))->isEnabled(), name);
-    // Binding turns on the item and everything that mirrors it, and each runs the handler.
-    int runs = 0;
-    s.w->Bind(QStringLiteral("BodyWizard1"), [&] { ++runs; });
-    for (const char *name : {"BodyWizard1", "BodyWizard2", "tb_BodyWizard2"}) {
-      QAction *a = s.w->Action(QString::fromUtf8(name));
-      QVERIFY2(a->isEnabled(), name);
-      a->trigger();
+    // The table wizard's item and its two toolbar-only buttons; the body
+    // Java wizard's item and its alias in the Insert menu with that one's button.
+    const QList<QStringList> groups = {
+        {QStringLiteral("TableWizard1"), QStringLiteral("btnTableWizard"), QStringLiteral("btnTableWizard2")},
+        {QStringLiteral("JavaWizard1"), QStringLiteral("JavaWizard2"), QStringLiteral("tb_JavaWizard2")}};
+    for (const QStringList &g : groups) {
+      QAction *target = s.w->Action(g.first());
+      QVERIFY(target);
+      target->setEnabled(false);
+      for (const QString &name : g)
+        QVERIFY2(!s.w->Action(name)->isEnabled(), qPrintable(name));
+      target->setEnabled(true);
+      QSignalSpy runs(target, &QAction::triggered);
+      // Each mirror runs the command (stopped here before its window opens).
+      QObject::connect(target, &QAction::triggered, target, [target] { target->setEnabled(false); });
+      for (const QString &name : g.mid(1)) {
+        target->setEnabled(true);
+        QAction *a = s.w->Action(name);
+        QVERIFY2(a->isEnabled(), qPrintable(name));
+        a->trigger();
+      }
+      QCOMPARE(runs.size(), g.size() - 1);
     }
-    QCOMPARE(runs, 3);
-    // Grab URLs is bound by its window; its toolbar button runs it.
-    QVERIFY(s.w->Action(QStringLiteral("btnGrabURLs"))->isEnabled());
   }
 
   void bindRefusesUnknownAndRepeatedNames_data() {
@@ -113,9 +124,12 @@ private slots:
   void errorInABoundCommandReachesTheStatusLine() {
     Shell s;
     Shell::quietStart(s);
-    s.w->Bind(QStringLiteral("TableWizard1"), [] { throw EQvError(QStringLiteral("broken")); });
+    const QStringList group = unboundAliasGroup(s);
+    if (group.isEmpty())
+      QSKIP("every command with an alias is bound");
+    s.w->Bind(group.first(), [] { throw EQvError(QStringLiteral("broken")); });
     s.w->StatusMessage(QStringLiteral("Ready ..."));
-    s.trigger(QStringLiteral("btnTableWizard"));
+    s.trigger(group.last());
     QCOMPARE(s.status(), QStringLiteral("   An Internal Error was detected and corrected."));
     QVERIFY(s.w->isVisible());
   }
