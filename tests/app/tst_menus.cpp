@@ -82,7 +82,7 @@ private slots:
   void buttonsAndAliasesFollowTheirCommand() {
     Shell s;
     Shell::quietStart(s);
-    // The table wizard's item and its two toolbar-only buttons; the body
+    // The table wizard's item and its two toolbar-only buttons; the
     // Java wizard's item and its alias in the Insert menu with that one's button.
     const QList<QStringList> groups = {
         {QStringLiteral("TableWizard1"), QStringLiteral("btnTableWizard"), QStringLiteral("btnTableWizard2")},
