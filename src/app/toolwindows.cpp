@@ -2,12 +2,21 @@
 // start-up. Adding a window adds its header and one line here.
 #include "toolwindows.h"
 
+#include "addmac.h"
+#include "macros.h"
+#include "plugin.h"
+#include "usermenus.h"
 #include "urlgrab.h"
 
 namespace qv {
 
 void RegisterToolWindows(TQvHost &host) {
+  RegisterAddMac(host);
   RegisterURLGrab(host);
+  RegisterMacros(host);
+  RegisterPlugIn(host);
+  // The User menu comes last, once every window exists.
+  RegisterUserMenus(host);
 }
 
 } // namespace qv
