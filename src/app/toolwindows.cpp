@@ -3,6 +3,7 @@
 #include "toolwindows.h"
 
 #include "addmac.h"
+#include "imagebrowser.h"
 #include "macros.h"
 #include "plugin.h"
 #include "usermenus.h"
@@ -13,6 +14,7 @@ namespace qv {
 void RegisterToolWindows(TQvHost &host) {
   RegisterAddMac(host);
   RegisterURLGrab(host);
+  RegisterImageBrowser(host);
   RegisterMacros(host);
   RegisterPlugIn(host);
   // The User menu comes last, once every window exists.

@@ -19,7 +19,7 @@ const QStringList kNotYetBuilt = {
     QStringLiteral("PrintPreview1"),       QStringLiteral("WebPreview1"),
     QStringLiteral("CheckSpelling1"),      QStringLiteral("BodyWizard1"),
     QStringLiteral("ClientSideImageMapWizard1"), QStringLiteral("FormsWizard1"),
-    QStringLiteral("HomePageWizard1"),     QStringLiteral("ImageWizard1"),
+    QStringLiteral("HomePageWizard1"),
     QStringLiteral("JavaWizard1"),         QStringLiteral("TableWizard1"),
     QStringLiteral("URLWizard1"),          QStringLiteral("URLLibrary1"),
     QStringLiteral("NetscapeExtensions1"), QStringLiteral("InternetExplorerExtensions1"),
