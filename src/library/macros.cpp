@@ -99,6 +99,11 @@ MacroRun ExpandMacros(TQvCustomEditor *editor, const MacroTable &table,
   TParaList &l = editor->List();
   const bool canEdit = !editor->ReadOnly();
   TUndoGroup group(l);
+  bool changed = false;
+  // The views hear of the changes once, at the end: an editor told of each
+  // change looks up its caret's paragraph every time, which would make the
+  // run quadratic in the number of paragraphs.
+  std::optional<TNotifyPause> pause(std::in_place, l);
   int endPara = 1, endPos = 1; // the caret after the last span
   int p = 1;
   int from = 0; // where the search for "[" goes on in paragraph p
@@ -177,14 +182,29 @@ MacroRun ExpandMacros(TQvCustomEditor *editor, const MacroTable &table,
       // (a size limit) changes nothing; then the old text goes.
       const int oldSpan = copied - firstHit;
       if (int code = l.InsertChars(p, copied + 1, out.data(), int(out.size()))) {
+        pause.reset();
+        if (changed)
+          l.RewrapAll();
         editor->ReportError(code);
         return run;
       }
       l.DeleteChars(p, firstHit + 1, oldSpan);
+      changed = true;
+      // Bookmarks after the rewritten part move with the text; one inside it
+      // goes to its start.
+      for (int b = 0; b <= 9; ++b) {
+        const TBookmark mark = l.Bookmark(b);
+        if (!mark.isSet() || mark.para != p || mark.pos <= firstHit + 1)
+          continue;
+        l.SetBookmark(b, p, mark.pos > copied + 1 ? mark.pos + int(out.size()) - oldSpan : firstHit + 1);
+      }
     }
     p = nextPara;
     from = nextFrom;
   }
+  pause.reset();
+  if (changed)
+    l.RewrapAll(); // tells the views, which bring their caret and scroll bars up to date
   if (run.spans > 0) {
     endPara = std::min(endPara, l.ParaCount());
     endPos = std::min(endPos, l.ParaLength(endPara) + 1);

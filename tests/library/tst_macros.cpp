@@ -137,7 +137,16 @@ private slots:
   void caretEndsAfterTheLastSpan() {
     Macros m;
     setText(m.host.editor, QStringLiteral("[QUOR] and [HURL] end\nnext"));
+    // Bookmarks after an expansion move with the text; one inside a replaced name goes to its start.
+    m.host.editor->SetBookmarkAt(1, 1, 19);
+    m.host.editor->SetBookmarkAt(2, 1, 3);
+    m.host.editor->SetBookmarkAt(3, 2, 2);
     m.host.Trigger(QStringLiteral("ExpandMacrosNow1"));
+    const TParaList &l = m.host.editor->List();
+    QCOMPARE(FakeHost::Text(m.host.editor).mid(l.Bookmark(1).pos - 1), QStringLiteral("end\nnext"));
+    QCOMPARE(l.Bookmark(2).pos, 1);
+    QCOMPARE(l.Bookmark(3).pos, 2);
+    QCOMPARE(l.Bookmark(3).para, 2);
     int col = 0;
     const int line = m.host.editor->GetCaretPosition(col);
     QCOMPARE(line, 1);
