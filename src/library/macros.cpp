@@ -395,7 +395,8 @@ void TfMacros::ExpandMacrosNow() {
   lookup += SystemMacros();
   Host().StatusMessage(QStringLiteral("Searching for Macros ..."));
   const qv::MacroRun run = qv::ExpandMacros(e, qv::MacroTable(lookup), [this](const QString &text) {
-    Host().StatusMessage(QStringLiteral("Macro ") + text);
+    // The status line shows one line: a long span is cut there, not laid out whole.
+    Host().StatusMessage(QStringLiteral("Macro ") + QStringView(text).left(200).toString().replace(u'\n', u' '));
   });
   if (run.spans > 0)
     QApplication::clipboard()->setText(run.last);

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QMenu>
 
 namespace {
@@ -64,6 +65,23 @@ private slots:
     QCOMPARE(docText(e), QStringLiteral("&copy; 2026 <A HREF=\"index.html\"></A> [nothing]"));
     QCOMPARE(s.prompts().last(), QStringLiteral("3 Macros found !"));
     QCOMPARE(s.status(), QStringLiteral("   Ready ..."));
+  }
+
+  void expandingManySpansInTheMainWindow() {
+    Shell s;
+    Shell::quietStart(s);
+    QString text;
+    for (int i = 0; i < 50000; ++i)
+      text += i % 5 == 0 ? QStringLiteral("[QUOR]\n") : QStringLiteral("[other]\n");
+    text += u'[' + QString(1 << 20, u'x') + u']';
+    TQvTextFileEditor *e = s.emptyDoc(text);
+    QElapsedTimer t;
+    t.start();
+    s.trigger(QStringLiteral("ExpandMacrosNow1"));
+    qInfo("50 001 spans in the main window: %lld ms", t.elapsed());
+    QCOMPARE(s.prompts().last(), QStringLiteral("50001 Macros found !"));
+    QCOMPARE(docText(e).count(QStringLiteral("Quorvane Pro for Windows")), 10000);
+    QVERIFY(s.status().size() < 300);
   }
 
   void commandsAreEnabledWithTheirHints() {
