@@ -187,8 +187,8 @@ int main(int argc, char **argv) {
     const double ours = rep.find(std::string("BM_ExpandMacros") + arg);
     const double base = rep.find(std::string("BM_ReplaceAllSameCount") + arg);
     if (ours > 0 && base > 0)
-      std::printf("  Expand Macros Now / Replace All, %s: %.2f\n",
-                  arg[1] == '0' ? "100 000 lines" : "one line", ours / base);
+      std::printf("  Expand Macros Now / Replace All, %s: %.2f\n", arg[1] == '0' ? "100 000 lines" : "one line",
+                  ours / base);
   }
   const double browse = rep.find("BM_BrowseJpeg"), bare = rep.find("BM_BareReaderJpeg");
   if (browse > 0 && bare > 0)

@@ -2,9 +2,9 @@
 
 #include "chooserlist.h"
 #include "columnsdelegate.h"
+#include "error.h"
 #include "host.h"
 #include "macros.h"
-#include "error.h"
 #include "prompter.h"
 
 #include <QEvent>

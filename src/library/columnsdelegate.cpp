@@ -6,8 +6,7 @@
 TQvColumnsDelegate::TQvColumnsDelegate(QList<double> starts, QObject *parent)
     : QStyledItemDelegate(parent), m_starts(std::move(starts)) {}
 
-void TQvColumnsDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
-                               const QModelIndex &index) const {
+void TQvColumnsDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const {
   QStyleOptionViewItem opt = option;
   initStyleOption(&opt, index);
   const QString line = index.data(Qt::UserRole).isValid() ? index.data(Qt::UserRole).toString() : opt.text;
@@ -18,8 +17,8 @@ void TQvColumnsDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
   const QStringList fields = line.split(u'\t');
   const QRect r = opt.rect.adjusted(3, 0, -3, 0);
   painter->save();
-  painter->setPen(opt.palette.color(QPalette::Normal, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText
-                                                                                          : QPalette::Text));
+  painter->setPen(opt.palette.color(QPalette::Normal,
+                                    (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
   for (int i = 0; i < m_starts.size() && i < fields.size(); ++i) {
     const int left = r.left() + int(r.width() * m_starts[i]);
     // The last column takes the rest of the line, TABs included.

@@ -21,7 +21,8 @@
 
 namespace {
 const QString kMediaFilter = QStringLiteral(
-    "All Media|*.BMP;*.CMS;*.GIF;*.JPG;*.PCX;*.PNG;*.RTF;*.SCM;*.TIF;*.WAV;*.MID;*.RMI;*.AVI;*.MOV;|BMP|*.BMP|CMS|*.CMS|"
+    "All "
+    "Media|*.BMP;*.CMS;*.GIF;*.JPG;*.PCX;*.PNG;*.RTF;*.SCM;*.TIF;*.WAV;*.MID;*.RMI;*.AVI;*.MOV;|BMP|*.BMP|CMS|*.CMS|"
     "GIF|*.GIF|JPG|*.JPG|PCX|*.PCX|PNG|*.PNG|SCM|*.SCM|TIF|*.TIF|Wav|*.WAV|Mid|*.MID|RMI|*.RMI|AVI|*.AVI|Mov|*.MOV");
 const QString kNA = QStringLiteral("N/A");
 } // namespace
@@ -148,8 +149,8 @@ TfImageBrowser::TfImageBrowser(TQvHost &host)
 }
 
 void TfImageBrowser::btnBrowseClick() {
-  const QStringList files = qv::prompter().openFiles(this, QStringLiteral("Open File"), QString(),
-                                                     qv::QtFileFilter(kMediaFilter), false);
+  const QStringList files =
+      qv::prompter().openFiles(this, QStringLiteral("Open File"), QString(), qv::QtFileFilter(kMediaFilter), false);
   if (files.isEmpty())
     return;
   ShowImage(files.first());
@@ -175,10 +176,14 @@ void TfImageBrowser::ShowImage(const QString &path) {
   else
     ph = int(std::lround(double(h) / w * m_box));
   PImage->setGeometry(0, 0, std::max(pw, 1), std::max(ph, 1));
-  const QString values[] = {QString::number(w),           QString::number(h),
-                            QString::number(info.bitsPerPixel), QString::number(info.planes),
-                            QString::number(info.colors), info.fileType,
-                            info.compression,             QString::number(info.fileSize)};
+  const QString values[] = {QString::number(w),
+                            QString::number(h),
+                            QString::number(info.bitsPerPixel),
+                            QString::number(info.planes),
+                            QString::number(info.colors),
+                            info.fileType,
+                            info.compression,
+                            QString::number(info.fileSize)};
   for (int i = 0; i < 8; ++i)
     fields[i]->setText(values[i]);
   oW->setValue(int(std::min<qint64>(w, oW->maximum())));

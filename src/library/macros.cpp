@@ -1,6 +1,7 @@
 #include "macros.h"
 
 #include "busycursor.h"
+#include "columnsdelegate.h"
 #include "customeditor.h"
 #include "directories.h"
 #include "host.h"
@@ -8,7 +9,6 @@
 #include "prompter.h"
 #include "savefile.h"
 #include "textfileeditor.h"
-#include "columnsdelegate.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -6,9 +6,9 @@
 #pragma once
 #include "toolwindow.h"
 
+#include <functional>
 #include <QHash>
 #include <QStringList>
-#include <functional>
 
 class QListWidget;
 class QLineEdit;

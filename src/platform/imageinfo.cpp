@@ -39,9 +39,13 @@ private:
 };
 
 quint16 le16(const uchar *p) { return quint16(p[0] | (p[1] << 8)); }
-quint32 le32(const uchar *p) { return quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24); }
+quint32 le32(const uchar *p) {
+  return quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24);
+}
 quint16 be16(const uchar *p) { return quint16((p[0] << 8) | p[1]); }
-quint32 be32(const uchar *p) { return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]); }
+quint32 be32(const uchar *p) {
+  return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
+}
 
 qint64 powerOfTwo(int bits) { return bits <= 0 ? 0 : bits >= 62 ? (qint64(1) << 62) : (qint64(1) << bits); }
 
@@ -325,7 +329,8 @@ Kind sniff(FileBytes &f) {
     return Kind::Png;
   if (m[0] == 0xFF && m[1] == 0xD8)
     return Kind::Jpeg;
-  if ((m[0] == 'I' && m[1] == 'I' && m[2] == 42 && m[3] == 0) || (m[0] == 'M' && m[1] == 'M' && m[2] == 0 && m[3] == 42))
+  if ((m[0] == 'I' && m[1] == 'I' && m[2] == 42 && m[3] == 0) ||
+      (m[0] == 'M' && m[1] == 'M' && m[2] == 0 && m[3] == 42))
     return Kind::Tiff;
   if (m[0] == 0x0A && m[1] <= 5 && m[2] <= 1)
     return Kind::Pcx;
@@ -338,7 +343,8 @@ Kind sniff(FileBytes &f) {
 // bytes left in the image; missing data stays black.
 QImage decodePcx(FileBytes &f, const PcxHeader &p, const QSize &target) {
   const int depth = p.bits * p.planes;
-  const bool supported = (p.bits == 1 && (p.planes == 1 || p.planes == 4)) || (p.bits == 8 && (p.planes == 1 || p.planes == 3 || p.planes == 4));
+  const bool supported = (p.bits == 1 && (p.planes == 1 || p.planes == 4)) ||
+                         (p.bits == 8 && (p.planes == 1 || p.planes == 3 || p.planes == 4));
   if (!supported || target.isEmpty())
     return {};
   const qint64 minLine = (qint64(p.width) * p.bits + 7) / 8;

@@ -87,11 +87,10 @@ private slots:
   void commandsAreEnabledWithTheirHints() {
     Shell s;
     Shell::quietStart(s);
-    for (const QString &name : {QStringLiteral("DefineMacros1"), QStringLiteral("Macro1"),
-                                QStringLiteral("ExpandMacrosNow1"), QStringLiteral("PlugIns1"),
-                                QStringLiteral("ImagePick1"), QStringLiteral("ImageWizard1"),
-                                QStringLiteral("btnPlugIns"), QStringLiteral("tb_Macro1"),
-                                QStringLiteral("tb_ImagePick1")}) {
+    for (const QString &name :
+         {QStringLiteral("DefineMacros1"), QStringLiteral("Macro1"), QStringLiteral("ExpandMacrosNow1"),
+          QStringLiteral("PlugIns1"), QStringLiteral("ImagePick1"), QStringLiteral("ImageWizard1"),
+          QStringLiteral("btnPlugIns"), QStringLiteral("tb_Macro1"), QStringLiteral("tb_ImagePick1")}) {
       QAction *a = s.w->Action(name);
       QVERIFY2(a && a->isEnabled(), qPrintable(name));
     }

@@ -80,30 +80,51 @@ private slots:
     QTest::addColumn<QString>("expected");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("clipboard");
-    QTest::newRow("a macro and a word that is none, no user.mcr")
-        << QByteArray("-") << "Go [HURL] or [NOSUCH] now" << "Go <A HREF=\"index.html\"></A> or [NOSUCH] now"
-        << "2 Macros found !" << "[NOSUCH]";
-    QTest::newRow("lower case name") << QByteArray("-") << "[hurl]" << "<A HREF=\"index.html\"></A>"
-                                     << "1 Macros found !" << "<A HREF=\"index.html\"></A>";
-    QTest::newRow("user entry wins over system entry")
-        << QByteArray("[QUOR]\tMine\r\n") << "x[QUOR]y" << "xMiney" << "1 Macros found !" << "Mine";
-    QTest::newRow("first of two equal keys wins")
-        << QByteArray("[A]\tone\r\n[a]\ttwo\r\n") << "[A][a]" << "oneone" << "2 Macros found !" << "one";
+    QTest::newRow("a macro and a word that is none, no user.mcr") << QByteArray("-") << "Go [HURL] or [NOSUCH] now"
+                                                                  << "Go <A HREF=\"index.html\"></A> or [NOSUCH] now"
+                                                                  << "2 Macros found !"
+                                                                  << "[NOSUCH]";
+    QTest::newRow("lower case name") << QByteArray("-") << "[hurl]"
+                                     << "<A HREF=\"index.html\"></A>"
+                                     << "1 Macros found !"
+                                     << "<A HREF=\"index.html\"></A>";
+    QTest::newRow("user entry wins over system entry") << QByteArray("[QUOR]\tMine\r\n") << "x[QUOR]y"
+                                                       << "xMiney"
+                                                       << "1 Macros found !"
+                                                       << "Mine";
+    QTest::newRow("first of two equal keys wins") << QByteArray("[A]\tone\r\n[a]\ttwo\r\n") << "[A][a]"
+                                                  << "oneone"
+                                                  << "2 Macros found !"
+                                                  << "one";
     QTest::newRow("expansion with a macro name stays as pasted")
-        << QByteArray("[NEST]\tsee [HURL]\r\n") << "[NEST] [HURL]" << "see [HURL] <A HREF=\"index.html\"></A>"
-        << "2 Macros found !" << "<A HREF=\"index.html\"></A>";
-    QTest::newRow("no bracket") << QByteArray("-") << "plain text" << "plain text" << "No Macros found !" << "";
-    QTest::newRow("a [ without ]") << QByteArray("-") << "[QUOR] and [open" << "Quorvane Pro for Windows and [open"
-                                   << "1 Macros found !" << "Quorvane Pro for Windows";
-    QTest::newRow("span across lines never matches")
-        << QByteArray("-") << "a [HU\nRL] b [QUOR]\n[HURL" << "a [HU\nRL] b Quorvane Pro for Windows\n[HURL"
-        << "2 Macros found !" << "Quorvane Pro for Windows";
-    QTest::newRow("bracket inside a span") << QByteArray("-") << "[a [HURL]" << "[a [HURL]" << "1 Macros found !"
+        << QByteArray("[NEST]\tsee [HURL]\r\n") << "[NEST] [HURL]"
+        << "see [HURL] <A HREF=\"index.html\"></A>"
+        << "2 Macros found !"
+        << "<A HREF=\"index.html\"></A>";
+    QTest::newRow("no bracket") << QByteArray("-") << "plain text"
+                                << "plain text"
+                                << "No Macros found !"
+                                << "";
+    QTest::newRow("a [ without ]") << QByteArray("-") << "[QUOR] and [open"
+                                   << "Quorvane Pro for Windows and [open"
+                                   << "1 Macros found !"
+                                   << "Quorvane Pro for Windows";
+    QTest::newRow("span across lines never matches") << QByteArray("-") << "a [HU\nRL] b [QUOR]\n[HURL"
+                                                     << "a [HU\nRL] b Quorvane Pro for Windows\n[HURL"
+                                                     << "2 Macros found !"
+                                                     << "Quorvane Pro for Windows";
+    QTest::newRow("bracket inside a span") << QByteArray("-") << "[a [HURL]"
+                                           << "[a [HURL]"
+                                           << "1 Macros found !"
                                            << "[a [HURL]";
     QTest::newRow("wide characters around") << QByteArray("[É]\t\xF0\x9F\x98\x80\r\n") << "\xF0\x9F\x98\x80[é]z[É]"
-                                            << "😀😀z😀" << "2 Macros found !" << "😀";
-    QTest::newRow("entry without TAB or ]") << QByteArray("[X]\r\nnothing\r\n[Y]\tok\r\n") << "[X][Y]" << "ok"
-                                            << "2 Macros found !" << "ok";
+                                            << "😀😀z😀"
+                                            << "2 Macros found !"
+                                            << "😀";
+    QTest::newRow("entry without TAB or ]") << QByteArray("[X]\r\nnothing\r\n[Y]\tok\r\n") << "[X][Y]"
+                                            << "ok"
+                                            << "2 Macros found !"
+                                            << "ok";
   }
   void expansion() {
     QFETCH(QByteArray, userFile);

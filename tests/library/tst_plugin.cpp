@@ -70,10 +70,13 @@ private slots:
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("select");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("Background Simple around photo.gif")
-        << "Background Simple" << "see photo.gif here" << "photo.gif"
-        << "see <BODY BACKGROUND=\"photo.gif\"> here";
-    QTest::newRow("Blue at the caret") << "Background Color : Blue" << "ab" << ""
+    QTest::newRow("Background Simple around photo.gif") << "Background Simple"
+                                                        << "see photo.gif here"
+                                                        << "photo.gif"
+                                                        << "see <BODY BACKGROUND=\"photo.gif\"> here";
+    QTest::newRow("Blue at the caret") << "Background Color : Blue"
+                                       << "ab"
+                                       << ""
                                        << "a<BODY BGCOLOR=\"#0000FF\">b";
   }
   void builtInsInsert() {
@@ -118,11 +121,21 @@ private slots:
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("left");
     QTest::addColumn<QString>("right");
-    QTest::newRow("three fields") << "Bold\t<B>\t</B>" << "<B>" << "</B>";
-    QTest::newRow("one TAB only") << "Rule\t<HR>" << "" << "<HR>";
-    QTest::newRow("no TAB") << "just text" << "" << "just text";
-    QTest::newRow("empty right") << "Br\t<BR>\t" << "<BR>" << "";
-    QTest::newRow("more TABs stay right") << "D\tL\tR1\tR2" << "L" << "R1\tR2";
+    QTest::newRow("three fields") << "Bold\t<B>\t</B>"
+                                  << "<B>"
+                                  << "</B>";
+    QTest::newRow("one TAB only") << "Rule\t<HR>"
+                                  << ""
+                                  << "<HR>";
+    QTest::newRow("no TAB") << "just text"
+                            << ""
+                            << "just text";
+    QTest::newRow("empty right") << "Br\t<BR>\t"
+                                 << "<BR>"
+                                 << "";
+    QTest::newRow("more TABs stay right") << "D\tL\tR1\tR2"
+                                          << "L"
+                                          << "R1\tR2";
     const QString longLeft(300, u'x');
     QTest::newRow("no cut at 255") << "Long\t" + longLeft + "\tend" << longLeft << "end";
   }

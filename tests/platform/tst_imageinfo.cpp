@@ -161,31 +161,46 @@ private slots:
     QTest::addColumn<qint64>("colors");
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("compression");
-    QTest::newRow("BMP 1 bit") << bmp(9, 5, 1) << 9 << 5 << 1 << 1 << qint64(2) << "BMP" << "None";
-    QTest::newRow("BMP 4 bits") << bmp(7, 3, 4) << 7 << 3 << 4 << 1 << qint64(16) << "BMP" << "None";
+    QTest::newRow("BMP 1 bit") << bmp(9, 5, 1) << 9 << 5 << 1 << 1 << qint64(2) << "BMP"
+                               << "None";
+    QTest::newRow("BMP 4 bits") << bmp(7, 3, 4) << 7 << 3 << 4 << 1 << qint64(16) << "BMP"
+                                << "None";
     QTest::newRow("BMP 8 bits, 200 colours used") << bmp(6, 4, 8, 200) << 6 << 4 << 8 << 1 << qint64(200) << "BMP"
                                                   << "None";
-    QTest::newRow("BMP 24 bits") << bmp(5, 8, 24) << 5 << 8 << 24 << 1 << qint64(16777216) << "BMP" << "None";
+    QTest::newRow("BMP 24 bits") << bmp(5, 8, 24) << 5 << 8 << 24 << 1 << qint64(16777216) << "BMP"
+                                 << "None";
     QTest::newRow("BMP by Qt, 1 bit") << written(filled(10, 3, QImage::Format_Mono), "bmp") << 10 << 3 << 1 << 1
-                                      << qint64(2) << "BMP" << "None";
-    QTest::newRow("GIF") << gif(5, 3) << 5 << 3 << 1 << 1 << qint64(2) << "GIF" << "LZW";
+                                      << qint64(2) << "BMP"
+                                      << "None";
+    QTest::newRow("GIF") << gif(5, 3) << 5 << 3 << 1 << 1 << qint64(2) << "GIF"
+                         << "LZW";
     QTest::newRow("PNG 24 bits") << written(filled(12, 7, QImage::Format_RGB32), "png") << 12 << 7 << 24 << 1
-                                 << qint64(16777216) << "PNG" << "Deflate";
+                                 << qint64(16777216) << "PNG"
+                                 << "Deflate";
     QTest::newRow("PNG with alpha") << written(filled(3, 3, QImage::Format_ARGB32), "png") << 3 << 3 << 32 << 1
-                                    << qint64(16777216) << "PNG" << "Deflate";
-    QTest::newRow("PNG 16-colour palette") << written(filled(4, 4, QImage::Format_Indexed8), "png") << 4 << 4 << 8
-                                           << 1 << qint64(16) << "PNG" << "Deflate";
+                                    << qint64(16777216) << "PNG"
+                                    << "Deflate";
+    QTest::newRow("PNG 16-colour palette")
+        << written(filled(4, 4, QImage::Format_Indexed8), "png") << 4 << 4 << 8 << 1 << qint64(16) << "PNG"
+        << "Deflate";
     QTest::newRow("PNG grey") << written(filled(4, 2, QImage::Format_Grayscale8), "png") << 4 << 2 << 8 << 1
-                              << qint64(256) << "PNG" << "Deflate";
+                              << qint64(256) << "PNG"
+                              << "Deflate";
     QTest::newRow("JPEG colour") << written(filled(16, 9, QImage::Format_RGB32), "jpeg") << 16 << 9 << 24 << 1
-                                 << qint64(16777216) << "JPEG" << "JPEG";
+                                 << qint64(16777216) << "JPEG"
+                                 << "JPEG";
     QTest::newRow("JPEG grey") << written(filled(8, 8, QImage::Format_Grayscale8), "jpeg") << 8 << 8 << 8 << 1
-                               << qint64(256) << "JPEG" << "JPEG";
+                               << qint64(256) << "JPEG"
+                               << "JPEG";
     QTest::newRow("TIFF LZW") << written(filled(6, 5, QImage::Format_RGB32), "tiff", 1) << 6 << 5 << 24 << 1
-                              << qint64(16777216) << "TIFF" << "LZW";
-    QTest::newRow("PCX 256 colours") << pcx8() << 4 << 2 << 8 << 1 << qint64(256) << "PCX" << "RLE";
-    QTest::newRow("PCX 24 bits") << pcx24() << 3 << 2 << 8 << 3 << qint64(16777216) << "PCX" << "RLE";
-    QTest::newRow("PCX 16 colours") << pcx16() << 8 << 1 << 1 << 4 << qint64(16) << "PCX" << "RLE";
+                              << qint64(16777216) << "TIFF"
+                              << "LZW";
+    QTest::newRow("PCX 256 colours") << pcx8() << 4 << 2 << 8 << 1 << qint64(256) << "PCX"
+                                     << "RLE";
+    QTest::newRow("PCX 24 bits") << pcx24() << 3 << 2 << 8 << 3 << qint64(16777216) << "PCX"
+                                 << "RLE";
+    QTest::newRow("PCX 16 colours") << pcx16() << 8 << 1 << 1 << 4 << qint64(16) << "PCX"
+                                    << "RLE";
   }
   void figures() {
     QFETCH(QByteArray, bytes);
