@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -278,6 +279,29 @@ private slots:
     QCOMPARE(m.window->txtExpandTo->text(), QStringLiteral("one two three"));
   }
 
+  void savingKeepsTheFilesEncodingAndBreaks() {
+    // A Windows-1252 file with LF breaks is written back in the same form.
+    writeBytes(QStringLiteral("user.mcr"), "[CAFE]\tcaf\xE9\n");
+    Macros m;
+    m.host.Trigger(QStringLiteral("DefineMacros1"));
+    QCOMPARE(m.window->UserMacros(), QStringList({QStringLiteral("[CAFE]\tcaf\u00e9")}));
+    m.window->txtMacro->setText(QStringLiteral("NAIVE"));
+    m.window->txtExpandTo->setText(QStringLiteral("na\u00efve"));
+    m.window->cmdAdd->click();
+    m.window->cmdOK->click();
+    QVERIFY(!m.window->isVisible());
+    QCOMPARE(readBytes(QStringLiteral("user.mcr")), QByteArray("[CAFE]\tcaf\xE9\n[NAIVE]\tna\xEFve\n"));
+    // A character that encoding cannot hold is refused with the file named.
+    m.host.Trigger(QStringLiteral("DefineMacros1"));
+    m.window->txtMacro->setText(QStringLiteral("SMILE"));
+    m.window->txtExpandTo->setText(QStringLiteral("\U0001F600"));
+    m.window->cmdAdd->click();
+    m.window->cmdOK->click();
+    QVERIFY(m.window->isVisible());
+    QVERIFY(m.prompter.lastText().contains(dataPath(QStringLiteral("user.mcr"))));
+    QCOMPARE(readBytes(QStringLiteral("user.mcr")), QByteArray("[CAFE]\tcaf\xE9\n[NAIVE]\tna\xEFve\n"));
+  }
+
   void failedSaveKeepsTheWindowOpen() {
     Macros m;
     m.host.Trigger(QStringLiteral("DefineMacros1"));
@@ -366,6 +390,18 @@ private slots:
     QCOMPARE(list->count(), 5);
     QCOMPARE(list->currentRow(), 3);
     QCOMPARE(TQvChooserList::LineOf(list->item(1)), QStringLiteral("[YOU]\tYou"));
+
+    // ... and the scroll position.
+    QByteArray many;
+    for (int i = 0; i < 200; ++i)
+      many += "[M" + QByteArray::number(i) + "]\tm\r\n";
+    writeBytes(QStringLiteral("user.mcr"), many);
+    QApplication::sendEvent(m.palette, &activate);
+    list->setCurrentRow(120);
+    list->verticalScrollBar()->setValue(100);
+    QApplication::sendEvent(m.palette, &activate);
+    QCOMPARE(list->currentRow(), 120);
+    QCOMPARE(list->verticalScrollBar()->value(), 100);
 
     // A removed user.mcr leaves the system macros.
     QFile::remove(dataPath(QStringLiteral("user.mcr")));
