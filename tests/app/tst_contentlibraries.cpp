@@ -84,6 +84,40 @@ private slots:
     QVERIFY(s.status().size() < 300);
   }
 
+  void windowsKeepTheirPlacementInTheirSections_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("section");
+    QTest::newRow("palette") << "Macro1"
+                             << "fAddMac"
+                             << "Macros";
+    QTest::newRow("macro window") << "DefineMacros1"
+                                  << "fMacros"
+                                  << "Macro Edit";
+    QTest::newRow("plug-ins") << "PlugIns1"
+                              << "fPlugIn"
+                              << "Plug Ins";
+    QTest::newRow("image browser") << "ImageWizard1"
+                                   << "fImageBrowser"
+                                   << "Image Browser";
+  }
+  void windowsKeepTheirPlacementInTheirSections() {
+    QFETCH(QString, command);
+    QFETCH(QString, window);
+    QFETCH(QString, section);
+    Shell s;
+    Shell::quietStart(s);
+    s.trigger(command);
+    auto *w = s.w->findChild<QWidget *>(window);
+    QVERIFY(w && w->isVisible());
+    w->close();
+    const QByteArray ini = readFile(qv::configFile(QStringLiteral("quoropt.ini")));
+    const qsizetype at = ini.indexOf("[" + section.toUtf8() + "]");
+    QVERIFY2(at >= 0, ini.constData());
+    const qsizetype next = ini.indexOf("\n[", at + 1);
+    QVERIFY(ini.mid(at, next < 0 ? -1 : next - at).contains("FORM_PLACE="));
+  }
+
   void commandsAreEnabledWithTheirHints() {
     Shell s;
     Shell::quietStart(s);
