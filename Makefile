@@ -50,6 +50,7 @@ bench: build
 	QT_QPA_PLATFORM=offscreen ./$(BUILD_DIR)/bench/bench_editor $(BENCH_ARGS)
 	QT_QPA_PLATFORM=offscreen ./$(BUILD_DIR)/bench/bench_libraries $(BENCH_ARGS)
 	QT_QPA_PLATFORM=offscreen ./$(BUILD_DIR)/bench/bench_wizards $(BENCH_ARGS)
+	QT_QPA_PLATFORM=offscreen ./$(BUILD_DIR)/bench/bench_macros $(BENCH_ARGS)
 
 clean:
 	rm -rf build build-sanitize

@@ -94,7 +94,7 @@ const MenuRow kRows[] = {
 
     {"Tools", "&Color Chooser ...", "ColorChooser1", "F7", "Pick a colour", 0},
     {"Tools", "HTML &Tags Chooser", "HTMLTagsChooser1", "F3", "Pick any HTML tag", 0},
-    {"Tools", "&Plug Ins ..", "PlugIns1", "F10", "Insert tag snippets from plug-in files", 0},
+    {"Tools", "&Plug Ins ..", "PlugIns1", "F10", "Display the Plug Ins Dialog", 0},
     SEP("Tools"),
     {"Tools", "Convert HTML to Te&xt ...", "ConvertHTMLtoText1", "", "Remove every tag from the document", 0},
     {"Tools", "Grab &URLs", "GrabURLs1", "", "Copy URLs in this document to the URL Library", 0},
@@ -104,7 +104,7 @@ const MenuRow kRows[] = {
     SEP("Tools"),
     {"Tools", "Display &Note Pad", "DisplayNotePad1", "F5", "Show the note pad", 0},
     SEP("Tools"),
-    {"Tools", "Define &Macros ...", "DefineMacros1", "", "Define text macros", 0},
+    {"Tools", "Define &Macros ...", "DefineMacros1", "", "Define User Macros", 0},
     {"Tools", "&Expand Macros Now !", "ExpandMacrosNow1", "", "Expand the macros in the document", 0},
     SEP("Tools"),
     {"Tools", "&Set Bookmark", "Set Bookmark", "", "", mrSubmenu},

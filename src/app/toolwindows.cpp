@@ -8,6 +8,11 @@
 #include "bodywiz.h"
 #include "formwiz.h"
 #include "tablewiz.h"
+#include "addmac.h"
+#include "imagebrowser.h"
+#include "macros.h"
+#include "plugin.h"
+#include "usermenus.h"
 #include "urlgrab.h"
 #include "urllibrary.h"
 
@@ -22,6 +27,12 @@ void RegisterToolWindows(TQvHost &host) {
   RegisterObjLib(host);
   RegisterFormWiz(host);
   RegisterTableWiz(host);
+  RegisterAddMac(host);
+  RegisterImageBrowser(host);
+  RegisterMacros(host);
+  RegisterPlugIn(host);
+  // The User menu comes last, once every window exists.
+  RegisterUserMenus(host);
 }
 
 } // namespace qv
