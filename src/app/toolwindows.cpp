@@ -2,12 +2,16 @@
 // start-up. Adding a window adds its header and one line here.
 #include "toolwindows.h"
 
+#include "htmltags.h"
+#include "symbol.h"
 #include "urlgrab.h"
 
 namespace qv {
 
 void RegisterToolWindows(TQvHost &host) {
   RegisterURLGrab(host);
+  RegisterHTMLTags(host);
+  RegisterSymbol(host);
 }
 
 } // namespace qv
