@@ -2,6 +2,8 @@
 // start-up. Adding a window adds its header and one line here.
 #include "toolwindows.h"
 
+#include "color.h"
+#include "colorchooser.h"
 #include "htmltags.h"
 #include "symbol.h"
 #include "urlgrab.h"
@@ -9,6 +11,8 @@
 namespace qv {
 
 void RegisterToolWindows(TQvHost &host) {
+  RegisterColorChooser(host);
+  RegisterColor(host);
   RegisterURLGrab(host);
   RegisterHTMLTags(host);
   RegisterSymbol(host);

@@ -1,12 +1,18 @@
 // The insertion aids wired into the real main window: their commands, drags
 // from the choosers onto a document, and what they leave for the next start.
 #include "chooserlist.h"
+#include "color.h"
+#include "colorchooser.h"
+#include "colorgrid.h"
 #include "htmltags.h"
 #include "shellfixture.h"
 #include "symbol.h"
 #include "testmain.h"
 
+#include <QFontDatabase>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
 
 namespace {
 
@@ -65,6 +71,55 @@ private slots:
     // A drop that no chooser started is refused.
     dragRowOnto(sym->lSym, rowOf(sym->lSym, QStringLiteral("&reg;")), e, false);
     QCOMPARE(docText(e), QStringLiteral("&copy;one <I>two</I>"));
+  }
+
+  void colorChooserInsertsThroughF7AndItsButton() {
+    Shell s;
+    Shell::quietStart(s);
+    TQvTextFileEditor *e = s.emptyDoc();
+    QCOMPARE(s.w->Action(QStringLiteral("ColorChooser1"))->shortcut(), QKeySequence(Qt::Key_F7));
+    s.trigger(QStringLiteral("btnColorChooser"));
+    auto *w = s.w->findChild<TfColorChooser *>();
+    QVERIFY(w->isVisible());
+    QTest::mouseClick(w->ColorGrid, Qt::LeftButton, {}, w->ColorGrid->CellRect(2).center());
+    w->OKBtn->click();
+    QCOMPARE(docText(e), QStringLiteral("#008000"));
+  }
+
+  void defaultFontReachesNewDocuments() {
+    Shell s;
+    Shell::quietStart(s);
+    s.emptyDoc(QStringLiteral("first"));
+    TfHTML *firstWindow = s.active();
+    s.emptyDoc(QStringLiteral("second"));
+    QString family;
+    for (const QString &f : QFontDatabase::families())
+      if (QFontDatabase::isFixedPitch(f) && f != QLatin1String("Liberation Mono"))
+        family = f;
+    QVERIFY(!family.isEmpty());
+    auto *w = s.w->findChild<TfColor *>();
+    qv::setModalRunner([&](QDialog *d) {
+      if (d != w)
+        return int(QDialog::Accepted);
+      s.prompter.answers << QVariant::fromValue(QFont(family, 12));
+      w->cmdFont->click();
+      QTest::mouseClick(w->ColorGrid, Qt::RightButton, {}, w->ColorGrid->CellRect(11).center());
+      w->cmdDefault->click();
+      return w->result();
+    });
+    s.trigger(QStringLiteral("SetEditorProperties1"));
+    QCOMPARE(s.status(), QStringLiteral("   Ready ..."));
+    // Every open document took the font, so closing one writes no older default back.
+    QCOMPARE(firstWindow->txtHTML->FixedFont().family(), family);
+    QCOMPARE(firstWindow->txtHTML->palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0x00));
+    QVERIFY(firstWindow->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    s.trigger(QStringLiteral("FileNew1"));
+    TQvTextFileEditor *fresh = s.editor();
+    QCOMPARE(fresh->FixedFont().family(), family);
+    QCOMPARE(fresh->FixedFont().pointSize(), 12);
+    QCOMPARE(fresh->palette().color(QPalette::Base), QColor(Qt::white));
+    QCOMPARE(fresh->palette().color(QPalette::Text), QColor(Qt::black));
   }
 };
 
