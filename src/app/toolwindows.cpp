@@ -5,7 +5,9 @@
 #include "color.h"
 #include "colorchooser.h"
 #include "htmltags.h"
+#include "notepad.h"
 #include "symbol.h"
+#include "tipoftheday.h"
 #include "urlgrab.h"
 
 namespace qv {
@@ -15,6 +17,9 @@ void RegisterToolWindows(TQvHost &host) {
   RegisterColor(host);
   RegisterURLGrab(host);
   RegisterHTMLTags(host);
+  RegisterNotePad(host);
+  // The tip window is made each time it is shown; this binds its command.
+  RegisterTipOfTheDay(host);
   RegisterSymbol(host);
 }
 

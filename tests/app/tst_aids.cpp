@@ -5,11 +5,16 @@
 #include "colorchooser.h"
 #include "colorgrid.h"
 #include "htmltags.h"
+#include "notepad.h"
 #include "shellfixture.h"
 #include "symbol.h"
+#include "tipoftheday.h"
 #include "testmain.h"
 
+#include <QCheckBox>
+#include <QClipboard>
 #include <QFontDatabase>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -120,6 +125,97 @@ private slots:
     QCOMPARE(fresh->FixedFont().pointSize(), 12);
     QCOMPARE(fresh->palette().color(QPalette::Base), QColor(Qt::white));
     QCOMPARE(fresh->palette().color(QPalette::Text), QColor(Qt::black));
+  }
+
+  void notePadKeysActOnTheNotePad() {
+    Shell s;
+    Shell::quietStart(s);
+    TQvTextFileEditor *e = s.emptyDoc(QStringLiteral("document text"));
+    e->SetSelection(1, 1, 1, 9);
+    QCOMPARE(s.w->Action(QStringLiteral("DisplayNotePad1"))->shortcut(), QKeySequence(Qt::Key_F5));
+    s.trigger(QStringLiteral("btnNotePad"));
+    auto *w = s.w->findChild<TfNotePad *>();
+    QVERIFY(w->isVisible());
+    w->activateWindow();
+    w->mNP->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->mNP->setPlainText(QStringLiteral("note words"));
+    QTextCursor c = w->mNP->textCursor();
+    c.setPosition(5);
+    c.setPosition(10, QTextCursor::KeepAnchor);
+    w->mNP->setTextCursor(c);
+    QTest::keyClick(w->mNP, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(w->mNP->toPlainText(), QStringLiteral("note "));
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("words"));
+    QTest::keyClick(w->mNP, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(w->mNP, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(w->mNP->toPlainText(), QStringLiteral("note wordswords"));
+    QCOMPARE(docText(e), QStringLiteral("document text"));
+  }
+
+  void notesSurviveExitAndTheCloseBox_data() {
+    QTest::addColumn<bool>("viaExit");
+    QTest::newRow("File > Exit") << true;
+    QTest::newRow("close box") << false;
+  }
+  void notesSurviveExitAndTheCloseBox() {
+    QFETCH(bool, viaExit);
+    {
+      Shell s;
+      Shell::quietStart(s);
+      s.trigger(QStringLiteral("DisplayNotePad1"));
+      auto *w = s.w->findChild<TfNotePad *>();
+      w->mNP->setPlainText(QStringLiteral("remember this"));
+      if (viaExit)
+        s.trigger(QStringLiteral("FileExit1"));
+      else
+        QVERIFY(s.w->close());
+    }
+    Shell s;
+    Shell::quietStart(s);
+    s.trigger(QStringLiteral("DisplayNotePad1"));
+    QCOMPARE(s.w->findChild<TfNotePad *>()->Lines(), QStringList({QStringLiteral("remember this")}));
+  }
+
+  void untickedTipsStayAwayAfterARestart() {
+    QList<bool> shown;
+    bool readTips = false;
+    auto runner = [&](QDialog *d) -> int {
+      if (auto *tips = qobject_cast<TfTipOfTheDay *>(d)) {
+        shown << true;
+        readTips = tips->bNext->isEnabled() && tips->lTitle->text() != QLatin1String("Oops...");
+        tips->cbShowTips->setChecked(false);
+      }
+      return int(QDialog::Accepted);
+    };
+    {
+      Shell s;
+      qv::setModalRunner(runner);
+      // The runner is set after the constructor; show the tips as start-up does.
+      s.w->DisplayTips();
+      QCOMPARE(shown.size(), 1);
+      QVERIFY(readTips); // the shipped tips file
+    }
+    shown.clear();
+    Shell s2;
+    QCOMPARE(s2.modalRuns, 1); // the title window only
+  }
+
+  void shippedTipsAreWellFormed() {
+    QFile f(QStringLiteral(QV_SHIPPED_DATA_DIR "/TIPS.TXT"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY(lines.size() >= 30);
+    QSet<QChar> kinds;
+    int withBreaks = 0;
+    for (const QString &l : lines) {
+      QVERIFY2(l.size() - 1 <= 255, qPrintable(l));
+      QVERIFY2(!TfTipOfTheDay::TitleFor(l).isEmpty(), qPrintable(l));
+      kinds.insert(l.at(0));
+      withBreaks += l.contains(QLatin1String("%s"));
+    }
+    QCOMPARE(kinds.size(), 5);
+    QVERIFY(withBreaks >= 3);
   }
 };
 

@@ -26,11 +26,11 @@ const QStringList kNotYetBuilt = {
     QStringLiteral("HTML3Extensions1"),
     QStringLiteral("PlugIns1"),
     QStringLiteral("ImportURLsfromNetscape1"), QStringLiteral("FileTools1"),
-    QStringLiteral("DisplayNotePad1"),     QStringLiteral("DefineMacros1"),
+    QStringLiteral("DefineMacros1"),
     QStringLiteral("ExpandMacrosNow1"),    QStringLiteral("ApplicationOptions1"),
     QStringLiteral("ConfigSpellCheck1"),
     QStringLiteral("Macro1"),
-    QStringLiteral("Object1"),             QStringLiteral("TipOfTheDay1"),
+    QStringLiteral("Object1"),
 };
 
 // Disabled for a reason of their own although bound.
