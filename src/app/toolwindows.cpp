@@ -6,6 +6,7 @@
 #include "colorchooser.h"
 #include "htmltags.h"
 #include "notepad.h"
+#include "options.h"
 #include "symbol.h"
 #include "tipoftheday.h"
 #include "urlgrab.h"
@@ -18,6 +19,7 @@ void RegisterToolWindows(TQvHost &host) {
   RegisterURLGrab(host);
   RegisterHTMLTags(host);
   RegisterNotePad(host);
+  RegisterOptions(host);
   // The tip window is made each time it is shown; this binds its command.
   RegisterTipOfTheDay(host);
   RegisterSymbol(host);

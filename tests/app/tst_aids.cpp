@@ -6,6 +6,7 @@
 #include "colorgrid.h"
 #include "htmltags.h"
 #include "notepad.h"
+#include "options.h"
 #include "shellfixture.h"
 #include "symbol.h"
 #include "tipoftheday.h"
@@ -14,7 +15,9 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFontDatabase>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -125,6 +128,29 @@ private slots:
     QCOMPARE(fresh->FixedFont().pointSize(), 12);
     QCOMPARE(fresh->palette().color(QPalette::Base), QColor(Qt::white));
     QCOMPARE(fresh->palette().color(QPalette::Text), QColor(Qt::black));
+  }
+
+  void optionsChangeTheNextInsertionAndTheUserName() {
+    Shell s;
+    Shell::quietStart(s);
+    TQvTextFileEditor *e = s.emptyDoc();
+    qv::setModalRunner([&](QDialog *d) {
+      if (auto *w = qobject_cast<TfOptions *>(d)) {
+        w->optLowerCase->setChecked(true);
+        w->txtUser->setText(QStringLiteral("Ann Author"));
+        w->OKBtn->click();
+        return w->result();
+      }
+      return int(QDialog::Accepted);
+    });
+    s.trigger(QStringLiteral("ApplicationOptions1"));
+    QCOMPARE(s.w->CurrentUserName, QStringLiteral("Ann Author"));
+    QCOMPARE(s.w->pnlApp->text(), QStringLiteral("Ann Author"));
+    s.trigger(QStringLiteral("btnTagChooser"));
+    auto *tags = s.w->findChild<TfHTMLTags *>();
+    tags->lstHTML->setCurrentRow(rowOf(tags->lstHTML, QStringLiteral("<CENTER>")));
+    tags->InsertHTML();
+    QCOMPARE(docText(e), QStringLiteral("<center></center>"));
   }
 
   void notePadKeysActOnTheNotePad() {

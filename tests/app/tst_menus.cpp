@@ -27,7 +27,7 @@ const QStringList kNotYetBuilt = {
     QStringLiteral("PlugIns1"),
     QStringLiteral("ImportURLsfromNetscape1"), QStringLiteral("FileTools1"),
     QStringLiteral("DefineMacros1"),
-    QStringLiteral("ExpandMacrosNow1"),    QStringLiteral("ApplicationOptions1"),
+    QStringLiteral("ExpandMacrosNow1"),
     QStringLiteral("ConfigSpellCheck1"),
     QStringLiteral("Macro1"),
     QStringLiteral("Object1"),
