@@ -4,6 +4,7 @@
 
 #include "color.h"
 #include "colorchooser.h"
+#include "filetools.h"
 #include "htmltags.h"
 #include "notepad.h"
 #include "options.h"
@@ -23,6 +24,7 @@ void RegisterToolWindows(TQvHost &host) {
   // The tip window is made each time it is shown; this binds its command.
   RegisterTipOfTheDay(host);
   RegisterSymbol(host);
+  RegisterFileTools(host);
 }
 
 } // namespace qv

@@ -25,13 +25,16 @@ const QStringList kNotYetBuilt = {
     QStringLiteral("NetscapeExtensions1"), QStringLiteral("InternetExplorerExtensions1"),
     QStringLiteral("HTML3Extensions1"),
     QStringLiteral("PlugIns1"),
-    QStringLiteral("ImportURLsfromNetscape1"), QStringLiteral("FileTools1"),
+    QStringLiteral("ImportURLsfromNetscape1"),
     QStringLiteral("DefineMacros1"),
     QStringLiteral("ExpandMacrosNow1"),
     QStringLiteral("ConfigSpellCheck1"),
     QStringLiteral("Macro1"),
     QStringLiteral("Object1"),
 };
+
+// Hidden and disabled on purpose although their window exists: never bound.
+const QStringList kUnreachable = {QStringLiteral("FileTools1")};
 
 // Disabled for a reason of their own although bound.
 const QStringList kDisabledByState = {QStringLiteral("FindAgain1"), QStringLiteral("ImageTools1")};
@@ -64,7 +67,7 @@ private slots:
         problems << name + QStringLiteral(": no action");
         continue;
       }
-      const bool waiting = kNotYetBuilt.contains(name);
+      const bool waiting = kNotYetBuilt.contains(name) || kUnreachable.contains(name);
       if (s.w->IsBound(name) == waiting)
         problems << name + (waiting ? QStringLiteral(": bound but listed as not built") : QStringLiteral(": not bound"));
       else if (waiting && a->isEnabled())
