@@ -4,6 +4,8 @@
 #include "prompter.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -39,6 +41,9 @@ TfrmFileTools::TfrmFileTools(TQvHost &host)
   connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
   // Searching and replacing in files are not built: the buttons do nothing.
   resize(620, 360);
+  // Centred on the screen until a stored placement says otherwise.
+  if (QScreen *screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
 }
 
 QStringList TfrmFileTools::Files() const {
@@ -49,9 +54,9 @@ QStringList TfrmFileTools::Files() const {
 }
 
 void TfrmFileTools::btnSelectClick() {
-  const QStringList chosen = qv::prompter().openFiles(
-      this, QStringLiteral("Open"), QDir::currentPath(),
-      QStringLiteral("HTML Documents (*.htm);;Text Files (*.txt);;All Files (*)"), true);
+  const QStringList chosen =
+      qv::prompter().openFiles(this, QStringLiteral("Open"), QDir::currentPath(),
+                               QStringLiteral("HTML Documents (*.htm);;Text Files (*.txt);;All Files (*)"), true);
   if (chosen.isEmpty())
     return;
   for (const QString &path : chosen) {

@@ -11,6 +11,7 @@ namespace {
 
 // Each group of start tags; a trailing '|' marks a tag without an end tag.
 // An empty string starts the next group.
+// clang-format off
 const char *const kTags[] = {
     "<!--", "",
     "<A HREF=\"\">", "<ADDRESS>", "<APPLET>", "",
@@ -40,6 +41,7 @@ const char *const kTags[] = {
     "<VAR>", "",
     "<WBR>|",
 };
+// clang-format on
 
 // "</" + the letters and digits right after the first "<" + ">".
 QString endTagOf(const QString &start) {

@@ -94,8 +94,8 @@ void TfNotePad::LoadNotes() {
     m_format = file.format;
     // Wrapping a very long line takes the text control minutes: such notes
     // are shown unwrapped, with a horizontal scroll bar.
-    const bool longLine = std::any_of(file.lines.cbegin(), file.lines.cend(),
-                                      [](const QString &l) { return l.size() > kLongLine; });
+    const bool longLine =
+        std::any_of(file.lines.cbegin(), file.lines.cend(), [](const QString &l) { return l.size() > kLongLine; });
     mNP->setLineWrapMode(longLine ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
     mNP->setPlainText(file.lines.join(u'\n'));
   } catch (const std::exception &e) {
@@ -108,16 +108,15 @@ void TfNotePad::LoadNotes() {
 void TfNotePad::SaveNotes() {
   const QString path = NotesPath();
   if (m_unreadable) {
-    qv::prompter().error(this, windowTitle(),
-                         QStringLiteral("The notes were not saved: \"%1\" could not be read, so it is left as it is.")
-                             .arg(path));
+    qv::prompter().error(
+        this, windowTitle(),
+        QStringLiteral("The notes were not saved: \"%1\" could not be read, so it is left as it is.").arg(path));
     return;
   }
   qv::LineFile file{Lines(), m_format};
   QByteArray probe;
   // Text the file's encoding cannot hold turns the notes into UTF-8.
-  if (file.format.encoding == qv::TextFormat::Windows1252 &&
-      !qv::tryEncodeCp1252(mNP->toPlainText(), probe))
+  if (file.format.encoding == qv::TextFormat::Windows1252 && !qv::tryEncodeCp1252(mNP->toPlainText(), probe))
     file.format.encoding = qv::TextFormat::Utf8;
   file.format.finalBreak = true;
   try {

@@ -2,9 +2,9 @@
 // random one. Made and shown modally by the Tip of the Day command (at
 // start-up when "Start Options"/"Tips" is set), and freed afterwards.
 #pragma once
+#include <functional>
 #include <QDialog>
 #include <QStringList>
-#include <functional>
 
 class QCheckBox;
 class QLabel;

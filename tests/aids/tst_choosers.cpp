@@ -114,15 +114,24 @@ private slots:
     const QString acute = QStringLiteral("A, acute accent");
     const QString less = QStringLiteral("Less than <");
     const QString tm = QStringLiteral("trademark (tm)");
-    QTest::newRow("acute A, U") << acute << "U" << "&AACUTE;";
-    QTest::newRow("acute A, L") << acute << "L" << "&aacute;";
-    QTest::newRow("acute A, W") << acute << "W" << "&Aacute;";
-    QTest::newRow("less than, U") << less << "U" << "&LT";
-    QTest::newRow("less than, L") << less << "L" << "&lt";
-    QTest::newRow("less than, W") << less << "W" << "&lt";
-    QTest::newRow("trademark, U") << tm << "U" << "<SUP><FONT SIZE=1>TM</FONT></SUP>";
-    QTest::newRow("trademark, L") << tm << "L" << "<sup><font size=1>tm</font></sup>";
-    QTest::newRow("trademark, W") << tm << "W" << "<SUP><FONT SIZE=1>tm</FONT></SUP>";
+    QTest::newRow("acute A, U") << acute << "U"
+                                << "&AACUTE;";
+    QTest::newRow("acute A, L") << acute << "L"
+                                << "&aacute;";
+    QTest::newRow("acute A, W") << acute << "W"
+                                << "&Aacute;";
+    QTest::newRow("less than, U") << less << "U"
+                                  << "&LT";
+    QTest::newRow("less than, L") << less << "L"
+                                  << "&lt";
+    QTest::newRow("less than, W") << less << "W"
+                                  << "&lt";
+    QTest::newRow("trademark, U") << tm << "U"
+                                  << "<SUP><FONT SIZE=1>TM</FONT></SUP>";
+    QTest::newRow("trademark, L") << tm << "L"
+                                  << "<sup><font size=1>tm</font></sup>";
+    QTest::newRow("trademark, W") << tm << "W"
+                                  << "<SUP><FONT SIZE=1>tm</FONT></SUP>";
   }
   void doubleClickInsertsTheSymbol() {
     QFETCH(QString, description);
@@ -154,7 +163,7 @@ private slots:
     writeBytes(symbolsPath(), "zeta\tlast\r\naB\tone\r\n&x;\tfirst\r\nAb\tone\r\nab\t0\r\nnotab\r\n");
     host.Trigger(QStringLiteral("Symbol1"));
     const QStringList expected = {QStringLiteral("&x;\tfirst"), QStringLiteral("ab\t0"), QStringLiteral("aB\tone"),
-                                  QStringLiteral("Ab\tone"), QStringLiteral("notab"), QStringLiteral("zeta\tlast")};
+                                  QStringLiteral("Ab\tone"),    QStringLiteral("notab"), QStringLiteral("zeta\tlast")};
     QCOMPARE(w->Lines(), expected);
     QCOMPARE(rowOf(w->lSym, QStringLiteral("&Aacute;")), -1);
 
@@ -188,10 +197,12 @@ private slots:
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QStringList>("expected"); // empty: the built-in table stays
     QTest::newRow("Windows-1252") << QByteArray("caf\xe9\tcoffee\r\n&euro;\t\x80\r\n") << "file"
-                                  << QStringList({QStringLiteral("&euro;\t\u20AC"), QStringLiteral("caf\u00E9\tcoffee")});
+                                  << QStringList(
+                                         {QStringLiteral("&euro;\t\u20AC"), QStringLiteral("caf\u00E9\tcoffee")});
     QTest::newRow("CR only") << QByteArray("b\t2\ra\t1\r") << "file"
                              << QStringList({QStringLiteral("a\t1"), QStringLiteral("b\t2")});
-    QTest::newRow("no line break") << QByteArray("&one;\tonly") << "file" << QStringList({QStringLiteral("&one;\tonly")});
+    QTest::newRow("no line break") << QByteArray("&one;\tonly") << "file"
+                                   << QStringList({QStringLiteral("&one;\tonly")});
     QTest::newRow("binary") << QByteArray("\x00\x01\t\xff\xfe\n", 6) << "file"
                             << QStringList({QString(QChar(0)) + QChar(1) + u'\t' + QChar(0xFF) + QChar(0xFE)});
     QTest::newRow("folder") << QByteArray() << "folder" << QStringList();
@@ -264,6 +275,7 @@ private slots:
 
   void tagListIsTheFixedList() {
     // start, end ("" for single tags); "-" separates the groups.
+    // clang-format off
     const QStringList expected = {
         "<!--\t-->", "-",
         "<A HREF=\"\">\t</A>", "<ADDRESS>\t</ADDRESS>", "<APPLET>\t</APPLET>", "-",
@@ -296,6 +308,7 @@ private slots:
         "<VAR>\t</VAR>", "-",
         "<WBR>\t",
     };
+    // clang-format on
     FakeHost host;
     RegisterHTMLTags(host);
     auto *w = host.main->findChild<TfHTMLTags *>();
@@ -314,15 +327,20 @@ private slots:
   }
 
   void doubleClickWrapsOrInserts_data() {
-    QTest::addColumn<QString>("entry");  // start of the line; "" for the first blank line
+    QTest::addColumn<QString>("entry"); // start of the line; "" for the first blank line
     QTest::addColumn<QString>("tagCase");
-    QTest::addColumn<bool>("select");    // select "two words" first
+    QTest::addColumn<bool>("select"); // select "two words" first
     QTest::addColumn<QString>("expected");
-    QTest::newRow("<B> around the selection") << "<B>\t" << "W" << true << "x <B>two words</B> y";
-    QTest::newRow("<B> lower case") << "<B>\t" << "L" << true << "x <b>two words</b> y";
-    QTest::newRow("<BR> at the caret") << "<BR>\t" << "W" << false << "x <BR>two words y";
-    QTest::newRow("comment") << "<!--\t" << "W" << true << "x <!--two words--> y";
-    QTest::newRow("blank line") << "" << "W" << true << "x two words y";
+    QTest::newRow("<B> around the selection") << "<B>\t"
+                                              << "W" << true << "x <B>two words</B> y";
+    QTest::newRow("<B> lower case") << "<B>\t"
+                                    << "L" << true << "x <b>two words</b> y";
+    QTest::newRow("<BR> at the caret") << "<BR>\t"
+                                       << "W" << false << "x <BR>two words y";
+    QTest::newRow("comment") << "<!--\t"
+                             << "W" << true << "x <!--two words--> y";
+    QTest::newRow("blank line") << ""
+                                << "W" << true << "x two words y";
   }
   void doubleClickWrapsOrInserts() {
     QFETCH(QString, entry);

@@ -146,7 +146,8 @@ private slots:
     QCOMPARE(w->ColorGrid->BackgroundIndex(), 4);
     QCOMPARE(w->SampleTextColor(), QColor(0xFF, 0xFF, 0x00));
     QCOMPARE(w->mSamp->toPlainText().split(u'\n').size(), 12);
-    QVERIFY(w->mSamp->toPlainText().startsWith(QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN//3.0\">\n<HTML>\n")));
+    QVERIFY(w->mSamp->toPlainText().startsWith(
+        QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN//3.0\">\n<HTML>\n")));
     w->close();
   }
 

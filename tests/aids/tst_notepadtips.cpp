@@ -134,7 +134,8 @@ private slots:
   void notesFilesAsFound_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("lines");
-    QTest::newRow("Windows-1252, CR LF") << QByteArray("caf\xe9\r\n\x80 5\r\n") << QStringList({"caf\u00E9", "\u20AC 5"});
+    QTest::newRow("Windows-1252, CR LF") << QByteArray("caf\xe9\r\n\x80 5\r\n")
+                                         << QStringList({"caf\u00E9", "\u20AC 5"});
     QTest::newRow("CR only") << QByteArray("one\rtwo\r") << QStringList({"one", "two"});
     QTest::newRow("no line break") << QByteArray("just this") << QStringList({"just this"});
     QTest::newRow("UTF-8 with BOM") << QByteArray("\xef\xbb\xbfna\xc3\xafve\n") << QStringList({"na\u00EFve"});
@@ -228,18 +229,41 @@ private slots:
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
-    QTest::newRow("joke") << "!a joke" << "Today's joke..." << "a joke";
-    QTest::newRow("message") << "#a message" << "Today's message..." << "a message";
-    QTest::newRow("quote") << "'a quote" << "Today's quote..." << "a quote";
-    QTest::newRow("did you know") << "?a fact" << "Did you know..." << "a fact";
-    QTest::newRow("tip") << "^a tip" << "Today's tip..." << "a tip";
-    QTest::newRow("other kind") << "xplain" << "" << "plain";
-    QTest::newRow("empty line") << "" << "" << "";
-    QTest::newRow("line breaks") << "^one%stwo%sthree" << "Today's tip..." << "one\ntwo\nthree";
-    QTest::newRow("seven breaks") << "^%s%s%s%s%s%s%s." << "Today's tip..." << "\n\n\n\n\n\n\n.";
-    QTest::newRow("percent signs") << "?100%% sure, 5% more, %d %" << "Did you know..." << "100% sure, 5% more, %d %";
-    QTest::newRow("escaped s") << "?%%s" << "Did you know..." << "%s";
-    QTest::newRow("cut at 255") << "^" + QString(254, u'a') + "%sb" << "Today's tip..." << QString(254, u'a') + "%";
+    QTest::newRow("joke") << "!a joke"
+                          << "Today's joke..."
+                          << "a joke";
+    QTest::newRow("message") << "#a message"
+                             << "Today's message..."
+                             << "a message";
+    QTest::newRow("quote") << "'a quote"
+                           << "Today's quote..."
+                           << "a quote";
+    QTest::newRow("did you know") << "?a fact"
+                                  << "Did you know..."
+                                  << "a fact";
+    QTest::newRow("tip") << "^a tip"
+                         << "Today's tip..."
+                         << "a tip";
+    QTest::newRow("other kind") << "xplain"
+                                << ""
+                                << "plain";
+    QTest::newRow("empty line") << ""
+                                << ""
+                                << "";
+    QTest::newRow("line breaks") << "^one%stwo%sthree"
+                                 << "Today's tip..."
+                                 << "one\ntwo\nthree";
+    QTest::newRow("seven breaks") << "^%s%s%s%s%s%s%s."
+                                  << "Today's tip..."
+                                  << "\n\n\n\n\n\n\n.";
+    QTest::newRow("percent signs") << "?100%% sure, 5% more, %d %"
+                                   << "Did you know..."
+                                   << "100% sure, 5% more, %d %";
+    QTest::newRow("escaped s") << "?%%s"
+                               << "Did you know..."
+                               << "%s";
+    QTest::newRow("cut at 255") << "^" + QString(254, u'a') + "%sb"
+                                << "Today's tip..." << QString(254, u'a') + "%";
   }
   void titlesAndTexts() {
     QFETCH(QString, entry);

@@ -199,12 +199,30 @@ private slots:
     QTest::addColumn<QString>("staySelected");
     QTest::addColumn<QString>("savedCase");
     QTest::addColumn<QString>("savedStay");
-    QTest::newRow("L") << "L" << "Y" << "L" << "Y";
-    QTest::newRow("Lower") << "Lower" << "N" << "L" << "N";
-    QTest::newRow("lower-case l") << "l" << "y" << "W" << "N";
-    QTest::newRow("U") << "U" << "Yes" << "U" << "N";
-    QTest::newRow("upper") << "upper" << "" << "W" << "N";
-    QTest::newRow("W") << "W" << "Y" << "W" << "Y";
+    QTest::newRow("L") << "L"
+                       << "Y"
+                       << "L"
+                       << "Y";
+    QTest::newRow("Lower") << "Lower"
+                           << "N"
+                           << "L"
+                           << "N";
+    QTest::newRow("lower-case l") << "l"
+                                  << "y"
+                                  << "W"
+                                  << "N";
+    QTest::newRow("U") << "U"
+                       << "Yes"
+                       << "U"
+                       << "N";
+    QTest::newRow("upper") << "upper"
+                           << ""
+                           << "W"
+                           << "N";
+    QTest::newRow("W") << "W"
+                       << "Y"
+                       << "W"
+                       << "Y";
   }
   void storedCaseAndSelection() {
     QFETCH(QString, tagCase);
@@ -242,16 +260,24 @@ private slots:
   }
 
   void startupDirectory_data() {
-    QTest::addColumn<QString>("typed");  // "@" stands for an existing folder, "~" for $HOME
+    QTest::addColumn<QString>("typed"); // "@" stands for an existing folder, "~" for $HOME
     QTest::addColumn<QString>("saved");
-    QTest::newRow("trailing slash") << "@/Sub Dir/" << "@/Sub Dir";
-    QTest::newRow("kept case") << "@/Sub Dir" << "@/Sub Dir";
-    QTest::newRow("root") << "/" << "/";
-    QTest::newRow("home") << "~/Sub Dir/" << "@/Sub Dir";
-    QTest::newRow("relative") << "Sub Dir" << "@/Sub Dir";
-    QTest::newRow("missing") << "@/nowhere" << "<data>";
-    QTest::newRow("empty") << "" << "<data>";
-    QTest::newRow("a file") << "@/file.htm" << "<data>";
+    QTest::newRow("trailing slash") << "@/Sub Dir/"
+                                    << "@/Sub Dir";
+    QTest::newRow("kept case") << "@/Sub Dir"
+                               << "@/Sub Dir";
+    QTest::newRow("root") << "/"
+                          << "/";
+    QTest::newRow("home") << "~/Sub Dir/"
+                          << "@/Sub Dir";
+    QTest::newRow("relative") << "Sub Dir"
+                              << "@/Sub Dir";
+    QTest::newRow("missing") << "@/nowhere"
+                             << "<data>";
+    QTest::newRow("empty") << ""
+                           << "<data>";
+    QTest::newRow("a file") << "@/file.htm"
+                            << "<data>";
   }
   void startupDirectory() {
     QFETCH(QString, typed);

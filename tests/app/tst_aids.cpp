@@ -9,18 +9,17 @@
 #include "options.h"
 #include "shellfixture.h"
 #include "symbol.h"
-#include "tipoftheday.h"
 #include "testmain.h"
+#include "tipoftheday.h"
 
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QRadioButton>
-#include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace {
 
