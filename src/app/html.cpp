@@ -1,10 +1,12 @@
 #include "html.h"
 
 #include "bag.h"
+#include "chooserlist.h"
 #include "controller.h"
 #include "htmlcolouring.h"
 #include "directories.h"
 #include "error.h"
+#include "fontfamily.h"
 #include "host.h"
 #include "prompter.h"
 #include "registry.h"
@@ -333,7 +335,8 @@ void TfHTML::SetProperties() {
   txtHTML->setPalette(pal);
   try {
     const TBagFont &stored = Prefs->GetFontItem(QStringLiteral("Edit_Font"), font, Qt::black);
-    font.setFamily(stored.Font.family());
+    // Stored values come back upper-cased: find the family's own spelling.
+    font.setFamily(qv::InstalledFamily(stored.Font.family()));
     if (stored.Font.pointSizeF() > 0)
       font.setPointSizeF(stored.Font.pointSizeF());
     else if (stored.Font.pixelSize() > 0)
@@ -421,6 +424,10 @@ void TfHTML::resizeEvent(QResizeEvent *e) {
 
 bool TfHTML::IsListBoxSource(QObject *source) { return qobject_cast<QAbstractItemView *>(source) != nullptr; }
 
+bool TfHTML::IsChooserDrop(const QDropEvent *e) {
+  return IsListBoxSource(e->source()) || TQvChooserList::IsOwnDrag(e->mimeData());
+}
+
 bool TfHTML::eventFilter(QObject *watched, QEvent *e) {
   switch (e->type()) {
   case QEvent::ShortcutOverride: {
@@ -433,7 +440,7 @@ bool TfHTML::eventFilter(QObject *watched, QEvent *e) {
   case QEvent::DragEnter:
   case QEvent::DragMove: {
     auto *de = static_cast<QDragMoveEvent *>(e);
-    if (IsListBoxSource(de->source()))
+    if (IsChooserDrop(de))
       de->acceptProposedAction();
     else
       de->ignore();
@@ -441,7 +448,7 @@ bool TfHTML::eventFilter(QObject *watched, QEvent *e) {
   }
   case QEvent::Drop: {
     auto *de = static_cast<QDropEvent *>(e);
-    if (!IsListBoxSource(de->source())) {
+    if (!IsChooserDrop(de)) {
       de->ignore();
       return true;
     }

@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QSet>
 
+class QDropEvent;
 class TBag;
 class THtmlColouring;
 class TQvHost;
@@ -85,6 +86,9 @@ public:
 
   // Drag and drop from the choosers' list boxes.
   static bool IsListBoxSource(QObject *source);
+  // A drop from a chooser list: its source is a list view, or (where the
+  // platform gives no source) it carries this process's chooser format.
+  static bool IsChooserDrop(const QDropEvent *e);
 
 signals:
   void captionChanged(const QString &oldCaption, const QString &newCaption);

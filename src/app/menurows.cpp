@@ -92,7 +92,7 @@ const MenuRow kRows[] = {
      "Write browser extension elements", 0},
     {"Wizards", "HTML &3 Extensions ...", "HTML3Extensions1", "", "", mrHidden},
 
-    {"Tools", "&Color Chooser ...", "ColorChooser1", "F7", "Pick a colour", 0},
+    {"Tools", "&Color Chooser ...", "ColorChooser1", "F7", "Display the Color Dialog", 0},
     {"Tools", "HTML &Tags Chooser", "HTMLTagsChooser1", "F3", "Pick any HTML tag", 0},
     {"Tools", "&Plug Ins ..", "PlugIns1", "F10", "Display the Plug Ins Dialog", 0},
     SEP("Tools"),
@@ -100,7 +100,7 @@ const MenuRow kRows[] = {
     {"Tools", "Grab &URLs", "GrabURLs1", "", "Copy URLs in this document to the URL Library", 0},
     {"Tools", "&Import URLs from Netscape", "ImportURLsfromNetscape1", "",
      "Import browser bookmarks into the URL library", 0},
-    {"Tools", "Quorvane &File Tools", "FileTools1", "", "", mrHidden},
+    {"Tools", "Quorvane &File Tools", "FileTools1", "", "Open the Quorvane File Tools", mrHidden},
     SEP("Tools"),
     {"Tools", "Display &Note Pad", "DisplayNotePad1", "F5", "Show the note pad", 0},
     SEP("Tools"),
@@ -143,8 +143,8 @@ const MenuRow kRows[] = {
     SEP("View"),
     {"View", "&Document Tabs", "DocumentTabs1", "", "Show or hide the Document Tabs", mrChecked},
 
-    {"Options", "&Application Options ...", "ApplicationOptions1", "", "Change the program's settings", 0},
-    {"Options", "Set Editor &Properties ...", "SetEditorProperties1", "", "Change the editor's colours", 0},
+    {"Options", "&Application Options ...", "ApplicationOptions1", "", "Change the application options", 0},
+    {"Options", "Set Editor &Properties ...", "SetEditorProperties1", "", "Change the appearance of the editing space", 0},
     {"Options", "&Config Spell Check ...", "ConfigSpellCheck1", "", "Set up the spelling checker", 0},
 
     {"Window", "&Tile", "WindowTile1", "", "Tile the document windows", 0},

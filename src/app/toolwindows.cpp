@@ -13,6 +13,14 @@
 #include "macros.h"
 #include "plugin.h"
 #include "usermenus.h"
+#include "color.h"
+#include "colorchooser.h"
+#include "filetools.h"
+#include "htmltags.h"
+#include "notepad.h"
+#include "options.h"
+#include "symbol.h"
+#include "tipoftheday.h"
 #include "urlgrab.h"
 #include "urllibrary.h"
 
@@ -33,6 +41,15 @@ void RegisterToolWindows(TQvHost &host) {
   RegisterPlugIn(host);
   // The User menu comes last, once every window exists.
   RegisterUserMenus(host);
+  RegisterColorChooser(host);
+  RegisterColor(host);
+  RegisterHTMLTags(host);
+  RegisterNotePad(host);
+  RegisterOptions(host);
+  // The tip window is made each time it is shown; this binds its command.
+  RegisterTipOfTheDay(host);
+  RegisterSymbol(host);
+  RegisterFileTools(host);
 }
 
 } // namespace qv

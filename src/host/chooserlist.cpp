@@ -23,6 +23,20 @@ TQvChooserList::Pair TQvChooserList::SplitAtTab(const QString &line) {
   return {line.left(tab), line.mid(tab + 1)};
 }
 
+QString TQvChooserList::DragFormat() { return QStringLiteral("application/x-quorvane-chooser"); }
+
+QMimeData *TQvChooserList::NewDragData() const {
+  auto *mime = new QMimeData;
+  mime->setText(m_host.LastStartTag() + m_host.LastEndTag());
+  mime->setData(DragFormat(), QByteArray::number(QCoreApplication::applicationPid()));
+  return mime;
+}
+
+bool TQvChooserList::IsOwnDrag(const QMimeData *mime) {
+  return mime && mime->hasFormat(DragFormat()) &&
+         mime->data(DragFormat()) == QByteArray::number(QCoreApplication::applicationPid());
+}
+
 TQvChooserList::Pair TQvChooserList::WholeLine(const QString &line) { return {line, QString()}; }
 
 TQvChooserList::Pair TQvChooserList::BeforeTab(const QString &line) {
@@ -76,9 +90,7 @@ void TQvChooserList::mouseMoveEvent(QMouseEvent *e) {
     return;
   m_pressed = false;
   auto *drag = new QDrag(this);
-  auto *mime = new QMimeData;
-  mime->setText(m_host.LastStartTag() + m_host.LastEndTag());
-  drag->setMimeData(mime);
+  drag->setMimeData(NewDragData());
   drag->exec(Qt::CopyAction);
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <utility>
 
+class QMimeData;
 class TQvHost;
 
 class TQvChooserList : public QListWidget {
@@ -35,6 +36,14 @@ public:
   static QString LineOf(const QListWidgetItem *item);
   // The pair of an item (of the current item when null); empty without one.
   Pair PairFor(const QListWidgetItem *item) const;
+
+  // The format a chooser drag carries (this process's id), so a document
+  // knows a chooser drag even where the platform reports no drag source.
+  static QString DragFormat();
+  // The data a drag of the last tag carries.
+  QMimeData *NewDragData() const;
+  // Whether `mime` comes from a chooser list of this process.
+  static bool IsOwnDrag(const QMimeData *mime);
 
   // Inserts the current entry as a double-click does: stores the pair as the
   // last tag and hands it to InsertTag. Nothing happens without a current entry.

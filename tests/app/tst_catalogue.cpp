@@ -4,6 +4,7 @@
 #include "clock.h"
 #include "shellfixture.h"
 #include "testmain.h"
+#include "toolwindow.h"
 
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -298,8 +299,8 @@ private slots:
     QTest::newRow("preview") << "&File/&Web Preview ...";
     QTest::newRow("symbol") << "&Insert/&Symbol ...";
     QTest::newRow("colour chooser") << "&Tools/&Color Chooser ...";
+    QTest::newRow("table wizard") << "Wi&zards/&Table Wizard";
     QTest::newRow("spelling") << "&Edit/Check &Spelling ...";
-    QTest::newRow("options") << "&Options/&Application Options ...";
   }
   void windowsOfLaterPartsAreDisabled() {
     QFETCH(QString, path);
@@ -315,10 +316,17 @@ private slots:
     QVERIFY(s->w->Action(QStringLiteral("SetBookmark3"))->shortcut().isEmpty());
     QVERIFY(s->w->Action(QStringLiteral("SetBookmark7"))->shortcut().isEmpty());
     QCOMPARE(s->w->Action(QStringLiteral("SetBookmark5"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+F5")));
-    // Every owned key is owned once.
+    // Every owned key is owned once (keys of a tool window's own menus work
+    // only inside that window).
     QSet<QKeySequence> seen;
+    const auto inToolWindow = [](QObject *o) {
+      for (; o; o = o->parent())
+        if (qobject_cast<TQvToolWindow *>(o))
+          return true;
+      return false;
+    };
     for (QAction *a : s->w->findChildren<QAction *>())
-      if (!a->shortcut().isEmpty()) {
+      if (!a->shortcut().isEmpty() && !inToolWindow(a)) {
         QVERIFY2(!seen.contains(a->shortcut()), qPrintable(a->shortcut().toString()));
         seen.insert(a->shortcut());
       }

@@ -23,14 +23,13 @@ const QStringList kNotYetBuilt = {
     QStringLiteral("JavaWizard1"),
     QStringLiteral("URLWizard1"),
     QStringLiteral("NetscapeExtensions1"), QStringLiteral("InternetExplorerExtensions1"),
-    QStringLiteral("HTML3Extensions1"),    QStringLiteral("ColorChooser1"),
-    QStringLiteral("HTMLTagsChooser1"),
-    QStringLiteral("ImportURLsfromNetscape1"), QStringLiteral("FileTools1"),
-    QStringLiteral("DisplayNotePad1"),     QStringLiteral("ApplicationOptions1"),
-    QStringLiteral("SetEditorProperties1"), QStringLiteral("ConfigSpellCheck1"),
-    QStringLiteral("Symbol1"),
-    QStringLiteral("TipOfTheDay1"),
+    QStringLiteral("HTML3Extensions1"),
+    QStringLiteral("ImportURLsfromNetscape1"),
+    QStringLiteral("ConfigSpellCheck1"),
 };
+
+// Hidden and disabled on purpose although their window exists: never bound.
+const QStringList kUnreachable = {QStringLiteral("FileTools1")};
 
 // Disabled for a reason of their own although bound.
 const QStringList kDisabledByState = {QStringLiteral("FindAgain1"), QStringLiteral("ImageTools1")};
@@ -63,7 +62,7 @@ private slots:
         problems << name + QStringLiteral(": no action");
         continue;
       }
-      const bool waiting = kNotYetBuilt.contains(name);
+      const bool waiting = kNotYetBuilt.contains(name) || kUnreachable.contains(name);
       if (s.w->IsBound(name) == waiting)
         problems << name + (waiting ? QStringLiteral(": bound but listed as not built") : QStringLiteral(": not bound"));
       else if (waiting && a->isEnabled())

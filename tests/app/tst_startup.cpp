@@ -39,7 +39,7 @@ private slots:
     QCOMPARE(s.active()->Caption(), QStringLiteral("New HTML Document 1"));
     QCOMPARE(s.w->RecentFiles, QStringList({QString(), QString(), QString(), QString()}));
     QVERIFY(!s.w->Action(QStringLiteral("MRUSeparator"))->isVisible());
-    QCOMPARE(s.modalRuns, 1); // the title window
+    QCOMPARE(s.modalRuns, 2); // the title window and the tip of the day
     const QString objects = qv::dataDir() + QStringLiteral("/Objects");
     QVERIFY(QFileInfo(objects).isDir());
     QCOMPARE(s.prompter.shown.size(), 1);
@@ -220,7 +220,7 @@ private slots:
     QVERIFY(s.w->HelpWindow()->currentFile().endsWith(QStringLiteral("/help/html.html")));
     QVERIFY(s.w->HelpFile.endsWith(QStringLiteral("/help/quorvane.html")));
     s.trigger(QStringLiteral("HelpAbout1"));
-    QCOMPARE(s.modalRuns, 2); // title window and About box
+    QCOMPARE(s.modalRuns, 3); // title window, tip of the day and About box
   }
 };
 

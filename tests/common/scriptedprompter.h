@@ -20,6 +20,7 @@ public:
 
   QList<Prompt> shown;
   QQueue<QVariant> answers; // StandardButton (int), QString or QStringList
+  bool fontFixedPitchOnly = false; // how the last font dialog was asked for
 
   QMessageBox::StandardButton message(QWidget *, QMessageBox::Icon, const QString &title, const QString &text,
                                       QMessageBox::StandardButtons buttons, QMessageBox::StandardButton) override {
@@ -65,8 +66,9 @@ public:
     return true;
   }
   // Answer with a QFont, or a null QVariant for Cancel.
-  bool font(QWidget *, const QString &title, QFont &value, bool) override {
+  bool font(QWidget *, const QString &title, QFont &value, bool fixedPitchOnly) override {
     shown.append({QStringLiteral("font"), title, QString()});
+    fontFixedPitchOnly = fixedPitchOnly;
     if (answers.isEmpty())
       return false;
     const QVariant a = answers.dequeue();
