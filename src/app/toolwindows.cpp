@@ -2,12 +2,16 @@
 // start-up. Adding a window adds its header and one line here.
 #include "toolwindows.h"
 
+#include "javawiz.h"
 #include "urlgrab.h"
+#include "urlwizard.h"
 
 namespace qv {
 
 void RegisterToolWindows(TQvHost &host) {
   RegisterURLGrab(host);
+  RegisterURLWizard(host);
+  RegisterJavaWiz(host);
 }
 
 } // namespace qv
