@@ -2,6 +2,7 @@
 // start-up. Adding a window adds its header and one line here.
 #include "toolwindows.h"
 
+#include "iewiz.h"
 #include "javawiz.h"
 #include "urlgrab.h"
 #include "urlwizard.h"
@@ -12,6 +13,7 @@ void RegisterToolWindows(TQvHost &host) {
   RegisterURLGrab(host);
   RegisterURLWizard(host);
   RegisterJavaWiz(host);
+  RegisterIE(host);
 }
 
 } // namespace qv

@@ -22,7 +22,7 @@ const QStringList kNotYetBuilt = {
     QStringLiteral("HomePageWizard1"),     QStringLiteral("ImageWizard1"),
     QStringLiteral("TableWizard1"),
     QStringLiteral("URLLibrary1"),
-    QStringLiteral("NetscapeExtensions1"), QStringLiteral("InternetExplorerExtensions1"),
+    QStringLiteral("NetscapeExtensions1"),
     QStringLiteral("HTML3Extensions1"),    QStringLiteral("ColorChooser1"),
     QStringLiteral("HTMLTagsChooser1"),    QStringLiteral("PlugIns1"),
     QStringLiteral("ImportURLsfromNetscape1"), QStringLiteral("FileTools1"),
