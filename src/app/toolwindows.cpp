@@ -2,6 +2,7 @@
 // start-up. Adding a window adds its header and one line here.
 #include "toolwindows.h"
 
+#include "hpwiz.h"
 #include "iewiz.h"
 #include "javawiz.h"
 #include "urlgrab.h"
@@ -11,6 +12,7 @@ namespace qv {
 
 void RegisterToolWindows(TQvHost &host) {
   RegisterURLGrab(host);
+  RegisterHPWiz(host);
   RegisterURLWizard(host);
   RegisterJavaWiz(host);
   RegisterIE(host);

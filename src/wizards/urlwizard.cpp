@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -88,6 +89,8 @@ TfrmURLWizard::TfrmURLWizard(TQvHost &host)
   layout->addLayout(form);
   layout->addLayout(buttons);
   resize(460, 130);
+  auto *help = new QShortcut(QKeySequence::HelpContents, this);
+  connect(help, &QShortcut::activated, this, [this] { Host().ShowHelp(QStringLiteral("topic11.html")); });
   SetKeepOnTop(true);
 }
 

@@ -14,12 +14,12 @@ namespace {
 // Commands of windows that are not built yet. Each window's issue removes
 // its names from here when it binds them.
 const QStringList kNotYetBuilt = {
-    QStringLiteral("NewfromTemplate1"),    QStringLiteral("NewHomePage1"),
+    QStringLiteral("NewfromTemplate1"),
     QStringLiteral("OpenProjectWindow1"),  QStringLiteral("SaveOpenasNewProject1"),
     QStringLiteral("PrintPreview1"),       QStringLiteral("WebPreview1"),
     QStringLiteral("CheckSpelling1"),      QStringLiteral("BodyWizard1"),
     QStringLiteral("ClientSideImageMapWizard1"), QStringLiteral("FormsWizard1"),
-    QStringLiteral("HomePageWizard1"),     QStringLiteral("ImageWizard1"),
+    QStringLiteral("ImageWizard1"),
     QStringLiteral("TableWizard1"),
     QStringLiteral("URLLibrary1"),
     QStringLiteral("NetscapeExtensions1"),
