@@ -2,6 +2,7 @@
 // start-up. Adding a window adds its header and one line here.
 #include "toolwindows.h"
 
+#include "csim.h"
 #include "hpwiz.h"
 #include "iewiz.h"
 #include "javawiz.h"
@@ -16,6 +17,7 @@ void RegisterToolWindows(TQvHost &host) {
   RegisterURLWizard(host);
   RegisterJavaWiz(host);
   RegisterIE(host);
+  RegisterCSIM(host);
 }
 
 } // namespace qv

@@ -18,7 +18,7 @@ const QStringList kNotYetBuilt = {
     QStringLiteral("OpenProjectWindow1"),  QStringLiteral("SaveOpenasNewProject1"),
     QStringLiteral("PrintPreview1"),       QStringLiteral("WebPreview1"),
     QStringLiteral("CheckSpelling1"),      QStringLiteral("BodyWizard1"),
-    QStringLiteral("ClientSideImageMapWizard1"), QStringLiteral("FormsWizard1"),
+    QStringLiteral("FormsWizard1"),
     QStringLiteral("ImageWizard1"),
     QStringLiteral("TableWizard1"),
     QStringLiteral("URLLibrary1"),
