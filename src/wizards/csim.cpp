@@ -89,7 +89,10 @@ void TCSIMImageView::SetCaption(const QString &caption) {
 }
 
 void TCSIMImageView::SetAreas(const QVector<QRect> &areas) {
-  m_areas = areas;
+  m_areas.clear();
+  m_areas.reserve(areas.size());
+  for (const QRect &a : areas)
+    m_areas << a.normalized();
   update();
 }
 
@@ -117,14 +120,17 @@ QRegion TCSIMImageView::outline(const QPoint &a, const QPoint &b) const {
 void TCSIMImageView::paintEvent(QPaintEvent *e) {
   ++m_paints;
   QPainter p(this);
-  const QRect clip = e->rect();
-  p.fillRect(clip, palette().window());
+  const QRegion &region = e->region();
+  const QRect clip = region.boundingRect();
   const qreal dpr = devicePixelRatioF();
   const QImage &img = m_image.isNull() ? m_placeholder : m_image;
-  if (!img.isNull()) {
-    // Only the exposed part of the picture.
-    const QRect source = QRect(int(clip.left() * dpr), int(clip.top() * dpr), int(std::ceil(clip.width() * dpr)) + 1,
-                               int(std::ceil(clip.height() * dpr)) + 1)
+  // Only the exposed parts of the picture: a band step exposes four thin strips.
+  for (const QRect &part : region) {
+    p.fillRect(part, palette().window());
+    if (img.isNull())
+      continue;
+    const QRect source = QRect(int(part.left() * dpr), int(part.top() * dpr), int(std::ceil(part.width() * dpr)) + 1,
+                               int(std::ceil(part.height() * dpr)) + 1)
                              .intersected(img.rect());
     if (!source.isEmpty())
       p.drawImage(toWidget(source), img, source);
@@ -135,19 +141,40 @@ void TCSIMImageView::paintEvent(QPaintEvent *e) {
                m_caption);
   }
   // Dotted outlines, black dots over white so they show on any picture.
-  auto drawBox = [&](const QRect &imageRect) {
-    const QRectF r = toWidget(imageRect);
-    if (!r.adjusted(-2, -2, 2, 2).intersects(clip))
+  // Only the parts of the sides inside the exposed box are drawn, dot by
+  // dot, so a long outline costs nothing where it is not repainted.
+  const QRect clipImage = QRect(int(clip.left() * dpr) - 3, int(clip.top() * dpr) - 3,
+                                int(std::ceil(clip.width() * dpr)) + 6, int(std::ceil(clip.height() * dpr)) + 6);
+  QVector<QPoint> dots;
+  auto side = [&](int fixed, int from, int to, bool horizontal, int lo, int hi, int flo, int fhi) {
+    if (fixed < flo || fixed > fhi)
       return;
-    p.setPen(QPen(Qt::white, 1, Qt::SolidLine));
-    p.drawRect(r);
-    p.setPen(QPen(Qt::black, 1, Qt::DotLine));
-    p.drawRect(r);
+    const int a = std::max(from, lo), b = std::min(to, hi);
+    if (a > b)
+      return;
+    p.setPen(Qt::white);
+    if (horizontal)
+      p.drawLine(a, fixed, b, fixed);
+    else
+      p.drawLine(fixed, a, fixed, b);
+    for (int v = a + ((a - from) & 1); v <= b; v += 2)
+      dots << (horizontal ? QPoint(v, fixed) : QPoint(fixed, v));
+  };
+  auto drawBox = [&](const QRect &imageRect) {
+    if (!imageRect.intersects(clipImage))
+      return;
+    const QRect r = toWidget(imageRect).toAlignedRect();
+    side(r.top(), r.left(), r.right(), true, clip.left(), clip.right(), clip.top(), clip.bottom());
+    side(r.bottom(), r.left(), r.right(), true, clip.left(), clip.right(), clip.top(), clip.bottom());
+    side(r.left(), r.top(), r.bottom(), false, clip.top(), clip.bottom(), clip.left(), clip.right());
+    side(r.right(), r.top(), r.bottom(), false, clip.top(), clip.bottom(), clip.left(), clip.right());
   };
   for (const QRect &a : std::as_const(m_areas))
-    drawBox(a.normalized());
+    drawBox(a);
   if (m_drag)
     drawBox(QRect(m_start, m_end).normalized());
+  p.setPen(Qt::black);
+  p.drawPoints(dots.constData(), int(dots.size()));
 }
 
 void TCSIMImageView::mousePressEvent(QMouseEvent *e) {
