@@ -28,6 +28,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <cmath>
 
@@ -240,6 +241,8 @@ TfCSIM::TfCSIM(TQvHost &host) : TQvToolWindow(host, QStringLiteral("fCSIM"), QSt
   scrPic = new QScrollArea;
   scrPic->setWidget(imgPic);
   scrPic->setWidgetResizable(false);
+  scrPic->viewport()->setMouseTracking(true);
+  scrPic->viewport()->installEventFilter(this);
   imgPic->resize(imgPic->sizeHint());
   Notebook1->addTab(scrPic, QStringLiteral("Image"));
 
@@ -343,6 +346,13 @@ TfCSIM::TfCSIM(TQvHost &host) : TQvToolWindow(host, QStringLiteral("fCSIM"), QSt
 }
 
 QString TfCSIM::title() const { return kTitle; }
+
+bool TfCSIM::eventFilter(QObject *watched, QEvent *e) {
+  // The mouse over the page but outside the picture: nothing to report.
+  if (watched == scrPic->viewport() && e->type() == QEvent::MouseMove)
+    StatusBar->clearMessage();
+  return TQvToolWindow::eventFilter(watched, e);
+}
 
 bool TfCSIM::event(QEvent *e) {
   // The hint of the control under the mouse goes to this window's status bar.
@@ -487,6 +497,11 @@ void TfCSIM::Showpreview() {
   RefreshHTML();
   if (!HTMLViewer) {
     HTMLViewer = new QWebEngineView(pgPreview);
+    QWebEngineSettings *settings = HTMLViewer->settings();
+    settings->setFontFamily(QWebEngineSettings::StandardFont, QStringLiteral("Times New Roman"));
+    settings->setFontFamily(QWebEngineSettings::SerifFont, QStringLiteral("Times New Roman"));
+    settings->setFontFamily(QWebEngineSettings::FixedFont, QStringLiteral("Courier New"));
+    settings->setAttribute(QWebEngineSettings::AutoLoadImages, true);
     pgPreview->layout()->addWidget(HTMLViewer);
     connect(HTMLViewer->page(), &QWebEnginePage::linkHovered, this, [this](const QString &url) { ShowHint(url); });
   }

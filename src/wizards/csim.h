@@ -114,6 +114,7 @@ public:
 
 protected:
   bool event(QEvent *e) override;
+  bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
   void TabSet1Click(int index);

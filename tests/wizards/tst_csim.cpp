@@ -421,6 +421,9 @@ private slots:
     // Positions are image pixels whatever the scrolling.
     sendMove(w->imgPic, QPoint(3100, 5200), Qt::NoButton);
     QCOMPARE(w->StatusBar->currentMessage(), QStringLiteral("3100 : 5200"));
+    // Past the picture's edge, over the page: the status clears.
+    sendMove(w->scrPic->viewport(), QPoint(5, 5), Qt::NoButton);
+    QCOMPARE(w->StatusBar->currentMessage(), QString());
     ScriptedPrompter prompter;
     prompter.answers.enqueue(QStringLiteral("far.htm"));
     drag({3050, 5050}, {{3200, 5300}});

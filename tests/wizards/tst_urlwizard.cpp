@@ -70,7 +70,8 @@ private slots:
 
     // Typing and Enter never add an item; completion keeps the case typed.
     const int before = w->cmbURL->count();
-    w->cmbURL->lineEdit()->setText(QStringLiteral("Index.htm"));
+    w->cmbURL->lineEdit()->clear();
+    QTest::keyClicks(w->cmbURL->lineEdit(), QStringLiteral("Index.htm"));
     QTest::keyClick(w->cmbURL->lineEdit(), Qt::Key_Return);
     QCOMPARE(w->cmbURL->count(), before);
     QCOMPARE(w->cmbURL->currentText(), QStringLiteral("Index.htm"));
