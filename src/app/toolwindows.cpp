@@ -23,6 +23,11 @@
 #include "tipoftheday.h"
 #include "urlgrab.h"
 #include "urllibrary.h"
+#include "csim.h"
+#include "hpwiz.h"
+#include "iewiz.h"
+#include "javawiz.h"
+#include "urlwizard.h"
 
 namespace qv {
 
@@ -50,6 +55,11 @@ void RegisterToolWindows(TQvHost &host) {
   RegisterTipOfTheDay(host);
   RegisterSymbol(host);
   RegisterFileTools(host);
+  RegisterHPWiz(host);
+  RegisterURLWizard(host);
+  RegisterJavaWiz(host);
+  RegisterIE(host);
+  RegisterCSIM(host);
 }
 
 } // namespace qv

@@ -15,14 +15,10 @@ namespace {
 // Commands of windows that are not built yet. Each window's issue removes
 // its names from here when it binds them.
 const QStringList kNotYetBuilt = {
-    QStringLiteral("NewHomePage1"),
-    QStringLiteral("PrintPreview1"),       QStringLiteral("WebPreview1"),
+    QStringLiteral("PrintPreview1"),
+    QStringLiteral("WebPreview1"),
     QStringLiteral("CheckSpelling1"),
-    QStringLiteral("ClientSideImageMapWizard1"),
-    QStringLiteral("HomePageWizard1"),
-    QStringLiteral("JavaWizard1"),
-    QStringLiteral("URLWizard1"),
-    QStringLiteral("NetscapeExtensions1"), QStringLiteral("InternetExplorerExtensions1"),
+    QStringLiteral("NetscapeExtensions1"),
     QStringLiteral("HTML3Extensions1"),
     QStringLiteral("ImportURLsfromNetscape1"),
     QStringLiteral("ConfigSpellCheck1"),
