@@ -52,7 +52,9 @@ void TUserDictionary::Load() {
     return;
   if (IsWordList()) {
     try {
-      for (const QString &line : qv::LineFile::read(m_path).lines) {
+      const QStringList lines = qv::LineFile::read(m_path).lines;
+      m_added.reserve(lines.size());
+      for (const QString &line : lines) {
         const QString w = line.trimmed();
         if (!w.isEmpty() && !m_added.contains(w)) {
           m_added.insert(w);
