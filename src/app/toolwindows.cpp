@@ -2,11 +2,13 @@
 // start-up. Adding a window adds its header and one line here.
 #include "toolwindows.h"
 
+#include "spellcheck.h"
 #include "urlgrab.h"
 
 namespace qv {
 
 void RegisterToolWindows(TQvHost &host) {
+  RegisterSpellCheck(host);
   RegisterURLGrab(host);
 }
 

@@ -17,7 +17,7 @@ const QStringList kNotYetBuilt = {
     QStringLiteral("NewfromTemplate1"),    QStringLiteral("NewHomePage1"),
     QStringLiteral("OpenProjectWindow1"),  QStringLiteral("SaveOpenasNewProject1"),
     QStringLiteral("PrintPreview1"),       QStringLiteral("WebPreview1"),
-    QStringLiteral("CheckSpelling1"),      QStringLiteral("BodyWizard1"),
+    QStringLiteral("BodyWizard1"),
     QStringLiteral("ClientSideImageMapWizard1"), QStringLiteral("FormsWizard1"),
     QStringLiteral("HomePageWizard1"),     QStringLiteral("ImageWizard1"),
     QStringLiteral("JavaWizard1"),         QStringLiteral("TableWizard1"),
@@ -28,7 +28,7 @@ const QStringList kNotYetBuilt = {
     QStringLiteral("ImportURLsfromNetscape1"), QStringLiteral("FileTools1"),
     QStringLiteral("DisplayNotePad1"),     QStringLiteral("DefineMacros1"),
     QStringLiteral("ExpandMacrosNow1"),    QStringLiteral("ApplicationOptions1"),
-    QStringLiteral("SetEditorProperties1"), QStringLiteral("ConfigSpellCheck1"),
+    QStringLiteral("SetEditorProperties1"),
     QStringLiteral("Symbol1"),             QStringLiteral("Macro1"),
     QStringLiteral("Object1"),             QStringLiteral("TipOfTheDay1"),
 };
