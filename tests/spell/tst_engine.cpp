@@ -224,6 +224,51 @@ private slots:
     QVERIFY(got.contains(QStringLiteral("the")));
   }
 
+  void undoListKeepsTheNewestTwenty() {
+    QTemporaryDir dir;
+    TSpellEngine e;
+    e.SetDirectory(dir.path());
+    e.LoadConfiguration(); // first use: "default.udt" receives words
+    TUserDictionary *u = e.Receiving();
+    QVERIFY(u);
+    for (int i = 0; i < 25; ++i) {
+      TSpellUndo rec;
+      rec.kind = TSpellUndo::IgnoreAll;
+      rec.word = QString::number(i);
+      e.AddIgnoreAll(rec.word);
+      e.PushUndo(rec);
+    }
+    QStringList popped;
+    while (e.HasUndo()) {
+      const TSpellUndo rec = e.PopUndo();
+      e.UndoListChange(rec);
+      popped << rec.word;
+    }
+    QCOMPARE(popped.size(), TSpellEngine::MaxUndo);
+    QCOMPARE(popped.first(), QStringLiteral("24"));
+    QCOMPARE(popped.last(), QStringLiteral("5"));
+    QVERIFY(!e.IgnoredAll(QStringLiteral("5")));
+    QVERIFY(e.IgnoredAll(QStringLiteral("4"))); // its record was dropped
+    // Add and Auto-Correct records take back their dictionary change; an
+    // auto-correct pair that existed gets its old replacement back.
+    u->AddWord(QStringLiteral("zorp"));
+    u->SetAutoCorrect(QStringLiteral("teh"), QStringLiteral("the"));
+    TSpellUndo add;
+    add.kind = TSpellUndo::Add;
+    add.word = QStringLiteral("zorp");
+    add.userIndex = e.ReceivingIndex();
+    e.UndoListChange(add);
+    QVERIFY(!u->Contains(QStringLiteral("zorp")));
+    TSpellUndo ac;
+    ac.kind = TSpellUndo::AutoCorrect;
+    ac.word = QStringLiteral("teh");
+    ac.userIndex = e.ReceivingIndex();
+    ac.oldPair = u->SetAutoCorrect(QStringLiteral("teh"), QStringLiteral("ten"), &ac.hadPair);
+    e.UndoListChange(ac);
+    bool found = false;
+    QCOMPARE(u->Replacement(QStringLiteral("teh"), &found), QStringLiteral("the"));
+  }
+
   void firstUseOfSpellDat() {
     QTemporaryDir dir;
     QVERIFY(writeFile(dir.filePath(QStringLiteral("English.DCT")), handBuilt()));

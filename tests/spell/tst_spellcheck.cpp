@@ -176,6 +176,10 @@ private slots:
     r.beforeEach = [&r](D *d) {
       if (r.shown.size() != 1)
         return;
+      // The first suggestion is put into WordEdit, selected.
+      QVERIFY(d->SuggestBox->count() > 0);
+      QCOMPARE(d->WordEdit->text(), d->SuggestBox->item(0)->text());
+      QCOMPARE(d->WordEdit->selectedText(), d->WordEdit->text());
       // Change needs a replacement that differs; Auto-Correct one that is not empty.
       d->WordEdit->setText(d->NotFound->text());
       QVERIFY(!d->btnChange->isEnabled());
@@ -194,6 +198,28 @@ private slots:
     QCOMPARE(r.text(), QStringLiteral("the x the"));
     QCOMPARE(qv::IniFile(qv::dataDir() + QStringLiteral("/user.udt")).value(QStringLiteral("Auto Correct"), QStringLiteral("AC_0")),
              QStringLiteral("hte@@@the"));
+  }
+
+  void suggestOnDemand() {
+    TSpellOptions o;
+    o.AutoSuggest = false;
+    Run r(QStringLiteral("tset"), o);
+    QStringList first, onDemand;
+    r.beforeEach = [&](D *d) {
+      if (r.shown.size() != 1)
+        return;
+      QVERIFY(d->btnSuggest->isEnabled());
+      first = d->Suggestions(); // only what the background pass found
+      d->WordEdit->setText(QStringLiteral("thsi"));
+      d->btnSuggest->click(); // for the typed text
+      onDemand = d->Suggestions();
+      QCOMPARE(d->NotFound->text(), QStringLiteral("tset")); // still on the word
+    };
+    r.actions = {act(&D::btnIgnore)};
+    QVERIFY(r.go());
+    QVERIFY(first.contains(QStringLiteral("test")));
+    QVERIFY(onDemand.contains(QStringLiteral("this")));
+    QVERIFY(!onDemand.contains(QStringLiteral("test")));
   }
 
   void replacementsAreRecheckedButNotReplacedAgain() {
