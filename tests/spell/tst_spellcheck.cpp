@@ -122,6 +122,29 @@ private slots:
     QCOMPARE(r.text(), QStringLiteral("Thsi is a tset <B>teh</B>\nteh and teh again"));
   }
 
+  // The shipped dictionary at first use: the sentence of the manual check.
+  void firstUseWithTheEnglishDictionary() {
+    Run r(QStringLiteral("Thsi is a tset <B>teh</B>"));
+    const QString dir = qv::dataDir();
+    QFile::remove(dir + QStringLiteral("/spell.dat"));
+    QFile::remove(dir + QStringLiteral("/small.dct"));
+    QVERIFY(QFile::copy(builtEnglish(), dir + QStringLiteral("/english.dct")));
+    QStringList offered;
+    r.beforeEach = [&](D *d) { offered << d->Suggestions().join(u','); };
+    r.actions = {act(&D::btnChange, QStringLiteral("This")), act(&D::btnChange, QStringLiteral("test")),
+                 act(&D::btnChange, QStringLiteral("the"))};
+    QVERIFY(r.go());
+    QFile::remove(dir + QStringLiteral("/english.dct"));
+    QCOMPARE(r.shown, (QStringList{QStringLiteral("Thsi"), QStringLiteral("tset"), QStringLiteral("teh")}));
+    QCOMPARE(r.text(), QStringLiteral("This is a test <B>the</B>"));
+    QCOMPARE(offered.size(), 3);
+    QVERIFY2(offered[0].split(u',').contains(QStringLiteral("This")), qPrintable(offered[0]));
+    QVERIFY2(offered[1].split(u',').contains(QStringLiteral("test")), qPrintable(offered[1]));
+    QVERIFY2(offered[2].split(u',').contains(QStringLiteral("the")), qPrintable(offered[2]));
+    for (const QString &o : offered)
+      QVERIFY(o.split(u',').size() <= TSpellEngine::MaxSuggestions);
+  }
+
   void undoLastTakesBackTextAndList() {
     Run r(QStringLiteral("teh cat teh dgo"));
     r.actions = {act(&D::btnChangeAll, QStringLiteral("the")), act(&D::btnUndoLast), act(&D::btnIgnore),
