@@ -113,9 +113,13 @@ void TSpellCheck::CheckSpelling() {
     Check(e);
 }
 
+QWidget *TSpellCheck::promptParent() const {
+  return m_dialog->isVisible() ? static_cast<QWidget *>(m_dialog) : m_host.MainWidget();
+}
+
 void TSpellCheck::loadDictionaries() {
   for (const QString &m : m_engine.LoadDictionaries())
-    qv::prompter().error(m_host.MainWidget(), DialogCaption, m);
+    qv::prompter().error(promptParent(), DialogCaption, m);
 }
 
 bool TSpellCheck::Check(TQvCustomEditor *editor) {
@@ -159,7 +163,8 @@ bool TSpellCheck::Configure() {
     m_engine.SetDirectory(qv::dataDir());
     m_engine.LoadConfiguration();
   }
-  TDictSetupDialog dlg(m_host.MainWidget(), m_engine.Config(), m_engine.Directory(), Running() ? &m_engine : nullptr,
+  // During a run the setup dialog belongs to the spell dialog, so it is shown above it.
+  TDictSetupDialog dlg(promptParent(), m_engine.Config(), m_engine.Directory(), Running() ? &m_engine : nullptr,
                        [this] { m_host.ShowHelp(HelpTopic); });
   if (qv::execModal(&dlg) != QDialog::Accepted)
     return false;
@@ -167,7 +172,7 @@ bool TSpellCheck::Configure() {
   try {
     c.Save(m_engine.ConfigPath());
   } catch (const EQvError &e) {
-    qv::prompter().error(m_host.MainWidget(), DialogCaption, e.message());
+    qv::prompter().error(promptParent(), DialogCaption, e.message());
   }
   m_engine.Config() = c;
   return true;

@@ -72,6 +72,8 @@ private:
   void stopBackground();
   void loadDictionaries();
   bool canReceive();
+  // The window prompts belong to: the spell dialog while it shows.
+  QWidget *promptParent() const;
 
   TQvHost &m_host;
   TSpellEngine m_engine;
