@@ -12,6 +12,7 @@
 #include "testmain.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -39,6 +40,8 @@ struct Run {
   QStringList suggestions; // of the first stop
   QList<Action> actions;
   std::function<void(TSpellCheckDialog *)> beforeEach;
+  QStringList captions;   // before and after the background pass, at each stop
+  bool viaEvents = false; // let the background pass run on its timer
 
   explicit Run(const QString &text, const TSpellOptions &options = {}, const QStringList &words = kWords) {
     const QString dir = qv::dataDir();
@@ -65,7 +68,14 @@ struct Run {
         // The word shown is the one selected in the document.
         if (host.editor->SelectedText() != sd->NotFound->text())
           shown.last() += QStringLiteral("(selected: ") + host.editor->SelectedText() + u')';
-        spell->FinishBackground();
+        captions << sd->windowTitle();
+        if (viaEvents) {
+          for (int n = 0; spell->BackgroundRunning() && n < 100000; ++n)
+            QCoreApplication::processEvents();
+        } else {
+          spell->FinishBackground();
+        }
+        captions << sd->windowTitle();
         if (shown.size() == 1)
           suggestions = sd->Suggestions();
         if (beforeEach)
@@ -130,6 +140,7 @@ private slots:
     QFile::remove(dir + QStringLiteral("/small.dct"));
     QVERIFY(QFile::copy(builtEnglish(), dir + QStringLiteral("/english.dct")));
     QStringList offered;
+    r.viaEvents = true;
     r.beforeEach = [&](D *d) { offered << d->Suggestions().join(u','); };
     r.actions = {act(&D::btnChange, QStringLiteral("This")), act(&D::btnChange, QStringLiteral("test")),
                  act(&D::btnChange, QStringLiteral("the"))};
@@ -143,6 +154,9 @@ private slots:
     QVERIFY2(offered[2].split(u',').contains(QStringLiteral("the")), qPrintable(offered[2]));
     for (const QString &o : offered)
       QVERIFY(o.split(u',').size() <= TSpellEngine::MaxSuggestions);
+    // The caption tells while more suggestions are being found.
+    QCOMPARE(r.captions.value(0), QStringLiteral("Spell Check  (Working...)"));
+    QCOMPARE(r.captions.value(1), QStringLiteral("Spell Check"));
   }
 
   void undoLastTakesBackTextAndList() {
