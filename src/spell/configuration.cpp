@@ -62,7 +62,7 @@ QStringList filesOf(const QString &dir, const QString &pattern) {
 
 } // namespace
 
-TConfiguration TConfiguration::Load(const QString &datPath, const QString &dir) {
+TConfiguration TConfiguration::Load(const QString &datPath, const QString &dir, QStringList *missing) {
   TConfiguration c;
   const qv::IniFile ini(datPath);
   if (ini.sectionExists(Section)) {
@@ -74,8 +74,11 @@ TConfiguration TConfiguration::Load(const QString &datPath, const QString &dir) 
       if (!parseItem(mains[i], e))
         continue;
       e.Name = i < names.size() ? names[i] : QString();
-      if (!QFileInfo(e.Path).isFile())
+      if (!QFileInfo(e.Path).isFile()) {
+        if (e.Active && missing)
+          *missing << e.Path;
         e.Active = false;
+      }
       c.Mains << e;
     }
     for (const QString &item : readList(ini, keys, QStringLiteral("U_DCT"))) {

@@ -7,6 +7,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 struct TSpellOptions {
   bool Upcase = true;      // "soUpcase": accept words in upper case
@@ -40,7 +41,9 @@ public:
   // none, "default.udt" in `dir` is entered, active and receiving), with the
   // first-use switches, and the result is written to `datPath`. An entry
   // whose file is missing (or is not a regular file) is made inactive.
-  static TConfiguration Load(const QString &datPath, const QString &dir);
+  // `missing` receives the paths of main dictionaries stored active whose
+  // file is gone.
+  static TConfiguration Load(const QString &datPath, const QString &dir, QStringList *missing = nullptr);
   // Writes every key of the section in one atomic rewrite.
   void Save(const QString &datPath) const;
 

@@ -5,10 +5,16 @@
 const QString TSpellEngine::IgnorePrefix = QStringLiteral("'");
 const QString TSpellEngine::IgnoreSuffix = QStringLiteral("';'s");
 
-void TSpellEngine::LoadConfiguration() { m_config = TConfiguration::Load(ConfigPath(), m_dir); }
+void TSpellEngine::LoadConfiguration() {
+  m_missing.clear();
+  m_config = TConfiguration::Load(ConfigPath(), m_dir, &m_missing);
+}
 
 QStringList TSpellEngine::LoadDictionaries() {
   QStringList messages;
+  for (const QString &path : m_missing)
+    messages << QStringLiteral("Unable to find dictionary file:\n") + path;
+  m_missing.clear();
   m_mains.clear();
   for (TDictEntry &e : m_config.Mains) {
     if (!e.Active)

@@ -47,7 +47,8 @@ public:
 
   TConfiguration &Config() { return m_config; }
   const TConfiguration &Config() const { return m_config; }
-  // Reads "spell.dat" (first use included).
+  // Reads "spell.dat" (first use included). Main dictionaries stored active
+  // whose file is gone are left out and reported by the next LoadDictionaries.
   void LoadConfiguration();
   // Loads the active dictionaries of the configuration (main dictionaries
   // read once and kept, user dictionaries kept for the program's run) and
@@ -108,6 +109,7 @@ private:
 
   QString m_dir;
   TConfiguration m_config;
+  QStringList m_missing;
   std::map<QString, std::shared_ptr<TDictionary>> m_dictCache;
   std::vector<std::shared_ptr<TDictionary>> m_mains; // active, in list order
   std::map<QString, std::unique_ptr<TUserDictionary>> m_users; // by path, for the program's run

@@ -324,10 +324,12 @@ private slots:
       c.Mains << TDictEntry{qv::dataDir() + QStringLiteral("/other.dct"), true, {}};
       QVERIFY(writeFile(qv::dataDir() + QStringLiteral("/other.dct"), QByteArray(400, 'x'))); // damaged
       c.Save(qv::dataDir() + QStringLiteral("/spell.dat"));
-      // The missing file is made inactive on loading; the damaged one is refused by name.
+      // The missing file is named and left out, the damaged one refused by name;
+      // the run goes on without them.
       QVERIFY(r.go());
-      QCOMPARE(r.prompter.shown.size(), 2);
-      QVERIFY(r.prompter.shown[0].text.contains(qv::dataDir() + QStringLiteral("/other.dct")));
+      QCOMPARE(r.prompter.shown.size(), 3);
+      QCOMPARE(r.prompter.shown[0].text, QStringLiteral("Unable to find dictionary file:\n") + gone);
+      QVERIFY(r.prompter.shown[1].text.contains(qv::dataDir() + QStringLiteral("/other.dct")));
       QVERIFY(r.completed());
     }
   }
