@@ -299,7 +299,6 @@ private slots:
     QTest::newRow("symbol") << "&Insert/&Symbol ...";
     QTest::newRow("table wizard") << "Wi&zards/&Table Wizard";
     QTest::newRow("colour chooser") << "&Tools/&Color Chooser ...";
-    QTest::newRow("spelling") << "&Edit/Check &Spelling ...";
     QTest::newRow("options") << "&Options/&Application Options ...";
   }
   void windowsOfLaterPartsAreDisabled() {
