@@ -65,6 +65,8 @@ private slots:
     QTest::newRow("entities") << "caf&eacute; &amp;&#169;&#xA9; AT&T" << "caf|AT|T";
     QTest::newRow("less-than as text") << "a < b <3 c" << "a|b|3|c";
     QTest::newRow("unbalanced tag") << "a <b never closed\nmore" << "a";
+    QTest::newRow("unbalanced quote") << "a <a href=\"x>b\nc" << "a";
+    QTest::newRow("quote closed on a later line") << "<a title=\"x\ny\">in</a>" << "in";
     QTest::newRow("TAB and NUL") << QStringLiteral("a\tb") + QChar(0) + QStringLiteral("c") << "a|b|c";
     QTest::newRow("words never cross lines") << "ab\ncd" << "ab|cd";
     QTest::newRow("apostrophes belong to words") << "'tis dog's" << "'tis|dog's";
