@@ -70,6 +70,8 @@ int main(int argc, char **argv) {
   if (QFileInfo(beside).isDir())
     qv::installShippedDefaults(beside);
   qv::installShippedDefaults(QStringLiteral(QV_SHIPPED_DATA_DIR));
+  // Data generated at build time (the English dictionary).
+  qv::installShippedDefaults(QStringLiteral(QV_BUILT_DATA_DIR));
 
   TmdiMain *mainWindow = nullptr;
   {

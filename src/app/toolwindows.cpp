@@ -21,6 +21,7 @@
 #include "options.h"
 #include "symbol.h"
 #include "tipoftheday.h"
+#include "spellcheck.h"
 #include "urlgrab.h"
 #include "urllibrary.h"
 #include "csim.h"
@@ -33,6 +34,7 @@ namespace qv {
 
 void RegisterToolWindows(TQvHost &host) {
   RegisterWizBody(host);
+  RegisterSpellCheck(host);
   RegisterURLGrab(host);
   RegisterProj(host);
   RegisterTemplate(host);

@@ -301,6 +301,7 @@ private slots:
     QTest::newRow("colour chooser") << "&Tools/&Color Chooser ...";
     QTest::newRow("table wizard") << "Wi&zards/&Table Wizard";
     QTest::newRow("spelling") << "&Edit/Check &Spelling ...";
+    QTest::newRow("options") << "&Options/&Application Options ...";
   }
   void windowsOfLaterPartsAreDisabled() {
     QFETCH(QString, path);

@@ -17,11 +17,9 @@ namespace {
 const QStringList kNotYetBuilt = {
     QStringLiteral("PrintPreview1"),
     QStringLiteral("WebPreview1"),
-    QStringLiteral("CheckSpelling1"),
     QStringLiteral("NetscapeExtensions1"),
     QStringLiteral("HTML3Extensions1"),
     QStringLiteral("ImportURLsfromNetscape1"),
-    QStringLiteral("ConfigSpellCheck1"),
 };
 
 // Hidden and disabled on purpose although their window exists: never bound.

@@ -1,0 +1,160 @@
+#include "userdictionary.h"
+
+#include "inifile.h"
+#include "savefile.h"
+#include "spellerrors.h"
+
+#include <QFileInfo>
+
+namespace {
+const QString kAdded = QStringLiteral("Added");
+const QString kAutoCorrect = QStringLiteral("Auto Correct");
+const QString kSep = QStringLiteral("@@@");
+
+// The items of list `name` in `section`. The count is trusted only as far as
+// the section has keys, so a huge count cannot stall the reading.
+QStringList readList(const qv::IniFile &ini, const QString &section, const QString &name) {
+  QStringList items;
+  bool ok = false;
+  const qint64 count = ini.value(section, name + QStringLiteral("_ListCount")).trimmed().toLongLong(&ok);
+  if (!ok || count <= 0)
+    return items;
+  const qint64 limit = std::min<qint64>(count, ini.readSectionKeys(section).size());
+  for (qint64 i = 0; i < limit; ++i) {
+    bool found = false;
+    const QString v = ini.value(section, name + u'_' + QString::number(i), &found);
+    if (found)
+      items << v;
+  }
+  return items;
+}
+
+QList<QPair<QString, QString>> listKeys(const QString &name, const QStringList &items) {
+  QList<QPair<QString, QString>> kv;
+  kv.reserve(items.size() + 1);
+  kv.append({name + QStringLiteral("_ListCount"), QString::number(items.size())});
+  for (int i = 0; i < items.size(); ++i)
+    kv.append({name + u'_' + QString::number(i), items[i]});
+  return kv;
+}
+} // namespace
+
+bool TUserDictionary::IsWordList() const { return QFileInfo(m_path).suffix().toLower() == QLatin1String("dic"); }
+
+void TUserDictionary::Load() {
+  m_words.clear();
+  m_added.clear();
+  m_pairs.clear();
+  m_pairIndex.clear();
+  m_modified = false;
+  const QFileInfo fi(m_path);
+  if (!fi.isFile())
+    return;
+  if (IsWordList()) {
+    try {
+      const QStringList lines = qv::LineFile::read(m_path).lines;
+      m_added.reserve(lines.size());
+      for (const QString &line : lines) {
+        const QString w = line.trimmed();
+        if (!w.isEmpty() && !m_added.contains(w)) {
+          m_added.insert(w);
+          m_words << w;
+        }
+      }
+    } catch (const EQvError &) {
+      // An unreadable list reads as empty.
+    }
+    return;
+  }
+  const qv::IniFile ini(m_path);
+  for (const QString &w : readList(ini, kAdded, QStringLiteral("IGN")))
+    if (!w.isEmpty() && !m_added.contains(w)) {
+      m_added.insert(w);
+      m_words << w;
+    }
+  for (const QString &item : readList(ini, kAutoCorrect, QStringLiteral("AC"))) {
+    const qsizetype at = item.indexOf(kSep);
+    if (at <= 0)
+      continue;
+    const QString word = item.left(at);
+    if (!m_pairIndex.contains(word)) {
+      m_pairIndex.insert(word, int(m_pairs.size()));
+      m_pairs.append({word, item.mid(at + kSep.size())});
+    }
+  }
+}
+
+void TUserDictionary::Save() {
+  if (!m_modified)
+    return;
+  const QFileInfo fi(m_path);
+  if (fi.exists() && !fi.isFile())
+    throw ESpellError(QStringLiteral("The user dictionary:\n") + m_path + QStringLiteral("\nis not a regular file and was not written."));
+  try {
+    if (IsWordList()) {
+      qv::LineFile f = qv::LineFile::readIfExists(m_path);
+      f.lines = m_words;
+      f.write(m_path);
+    } else {
+      qv::IniFile ini(m_path);
+      ini.writeStrings(kAdded, listKeys(QStringLiteral("IGN"), m_words));
+      QStringList items;
+      for (const auto &p : m_pairs)
+        items << p.first + kSep + p.second;
+      ini.writeStrings(kAutoCorrect, listKeys(QStringLiteral("AC"), items));
+    }
+  } catch (const ESpellError &) {
+    throw;
+  } catch (const EQvError &e) {
+    throw ESpellError(e.message());
+  }
+  m_modified = false;
+}
+
+void TUserDictionary::AddWord(const QString &word) {
+  if (word.isEmpty() || m_added.contains(word))
+    return;
+  m_added.insert(word);
+  m_words << word;
+  m_modified = true;
+}
+
+void TUserDictionary::RemoveWord(const QString &word) {
+  if (!m_added.remove(word))
+    return;
+  m_words.removeAll(word);
+  m_modified = true;
+}
+
+QString TUserDictionary::Replacement(const QString &word, bool *found) const {
+  const auto it = m_pairIndex.constFind(word);
+  *found = it != m_pairIndex.constEnd();
+  return *found ? m_pairs[it.value()].second : QString();
+}
+
+QString TUserDictionary::SetAutoCorrect(const QString &word, const QString &replacement, bool *had) {
+  const auto it = m_pairIndex.constFind(word);
+  QString old;
+  if (had)
+    *had = it != m_pairIndex.constEnd();
+  if (it != m_pairIndex.constEnd()) {
+    old = m_pairs[it.value()].second;
+    m_pairs[it.value()].second = replacement;
+  } else {
+    m_pairIndex.insert(word, int(m_pairs.size()));
+    m_pairs.append({word, replacement});
+  }
+  m_modified = true;
+  return old;
+}
+
+void TUserDictionary::RemoveAutoCorrect(const QString &word) {
+  const auto it = m_pairIndex.constFind(word);
+  if (it == m_pairIndex.constEnd())
+    return;
+  m_pairs.removeAt(it.value());
+  m_pairIndex.clear();
+  for (int i = 0; i < m_pairs.size(); ++i)
+    m_pairIndex.insert(m_pairs[i].first, i);
+  m_modified = true;
+}
