@@ -2,66 +2,66 @@
 // start-up. Adding a window adds its header and one line here.
 #include "toolwindows.h"
 
-#include "objlib.h"
-#include "proj.h"
-#include "template.h"
-#include "bodywiz.h"
-#include "formwiz.h"
-#include "tablewiz.h"
 #include "addmac.h"
-#include "imagebrowser.h"
-#include "macros.h"
-#include "plugin.h"
-#include "usermenus.h"
+#include "bodywiz.h"
 #include "color.h"
 #include "colorchooser.h"
+#include "csim.h"
 #include "filetools.h"
+#include "formwiz.h"
+#include "hpwiz.h"
 #include "htmltags.h"
+#include "iewiz.h"
+#include "imagebrowser.h"
+#include "javawiz.h"
+#include "macros.h"
 #include "notepad.h"
+#include "objlib.h"
 #include "options.h"
-#include "symbol.h"
-#include "tipoftheday.h"
+#include "plugin.h"
+#include "proj.h"
 #include "spellcheck.h"
+#include "symbol.h"
+#include "tablewiz.h"
+#include "template.h"
+#include "tipoftheday.h"
 #include "urlgrab.h"
 #include "urllibrary.h"
-#include "csim.h"
-#include "hpwiz.h"
-#include "iewiz.h"
-#include "javawiz.h"
 #include "urlwizard.h"
+#include "usermenus.h"
 
 namespace qv {
 
 void RegisterToolWindows(TQvHost &host) {
-  RegisterWizBody(host);
-  RegisterSpellCheck(host);
-  RegisterURLGrab(host);
-  RegisterProj(host);
-  RegisterTemplate(host);
-  RegisterURLLibrary(host);
-  RegisterObjLib(host);
-  RegisterFormWiz(host);
-  RegisterTableWiz(host);
   RegisterAddMac(host);
-  RegisterImageBrowser(host);
-  RegisterMacros(host);
-  RegisterPlugIn(host);
-  // The User menu comes last, once every window exists.
-  RegisterUserMenus(host);
+  RegisterWizBody(host);
   RegisterColorChooser(host);
   RegisterColor(host);
+  RegisterSpellCheck(host);
+  RegisterURLGrab(host);
+  RegisterHPWiz(host);
   RegisterHTMLTags(host);
+  RegisterImageBrowser(host);
+  RegisterMacros(host);
   RegisterNotePad(host);
   RegisterOptions(host);
-  // The tip window is made each time it is shown; this binds its command.
-  RegisterTipOfTheDay(host);
+  RegisterPlugIn(host);
+  RegisterProj(host);
   RegisterSymbol(host);
-  RegisterFileTools(host);
-  RegisterHPWiz(host);
+  RegisterTemplate(host);
+  RegisterURLLibrary(host);
   RegisterURLWizard(host);
+  RegisterFormWiz(host);
   RegisterJavaWiz(host);
+  RegisterTableWiz(host);
+  RegisterFileTools(host);
   RegisterIE(host);
   RegisterCSIM(host);
+  RegisterObjLib(host);
+  // The tip window is made each time it is shown; this binds its command.
+  RegisterTipOfTheDay(host);
+  // The User menu comes last, once every window exists.
+  RegisterUserMenus(host);
 }
 
 } // namespace qv

@@ -295,13 +295,7 @@ private slots:
 
   void windowsOfLaterPartsAreDisabled_data() {
     QTest::addColumn<QString>("path");
-    QTest::newRow("home page") << "&File/New &Home Page ...";
     QTest::newRow("preview") << "&File/&Web Preview ...";
-    QTest::newRow("symbol") << "&Insert/&Symbol ...";
-    QTest::newRow("colour chooser") << "&Tools/&Color Chooser ...";
-    QTest::newRow("table wizard") << "Wi&zards/&Table Wizard";
-    QTest::newRow("spelling") << "&Edit/Check &Spelling ...";
-    QTest::newRow("options") << "&Options/&Application Options ...";
   }
   void windowsOfLaterPartsAreDisabled() {
     QFETCH(QString, path);

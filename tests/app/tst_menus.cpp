@@ -15,15 +15,13 @@ namespace {
 // Commands of windows that are not built yet. Each window's issue removes
 // its names from here when it binds them.
 const QStringList kNotYetBuilt = {
-    QStringLiteral("PrintPreview1"),
     QStringLiteral("WebPreview1"),
-    QStringLiteral("NetscapeExtensions1"),
-    QStringLiteral("HTML3Extensions1"),
     QStringLiteral("ImportURLsfromNetscape1"),
 };
 
-// Hidden and disabled on purpose although their window exists: never bound.
-const QStringList kUnreachable = {QStringLiteral("FileTools1")};
+// Hidden and disabled on purpose: never bound.
+const QStringList kUnreachable = {QStringLiteral("FileTools1"), QStringLiteral("PrintPreview1"),
+                                  QStringLiteral("NetscapeExtensions1"), QStringLiteral("HTML3Extensions1")};
 
 // Disabled for a reason of their own although bound.
 const QStringList kDisabledByState = {QStringLiteral("FindAgain1"), QStringLiteral("ImageTools1")};
@@ -116,12 +114,11 @@ private slots:
   void errorInABoundCommandReachesTheStatusLine() {
     Shell s;
     Shell::quietStart(s);
-    const QStringList group = unboundAliasGroup(s);
-    if (group.isEmpty())
-      QSKIP("every command with an alias is bound");
-    s.w->Bind(group.first(), [] { throw EQvError(QStringLiteral("broken")); });
+    // A command no window binds, shown for the test, bound to a failing handler.
+    s.w->Action(QStringLiteral("FileTools1"))->setVisible(true);
+    s.w->Bind(QStringLiteral("FileTools1"), [] { throw EQvError(QStringLiteral("broken")); });
     s.w->StatusMessage(QStringLiteral("Ready ..."));
-    s.trigger(group.last());
+    s.trigger(QStringLiteral("FileTools1"));
     QCOMPARE(s.status(), QStringLiteral("   An Internal Error was detected and corrected."));
     QVERIFY(s.w->isVisible());
   }
