@@ -3,11 +3,14 @@
 #include "directories.h"
 #include "mdimain.h"
 #include "application.h"
+#include "previewscheme.h"
 
 #include <QFileInfo>
 
 int main(int argc, char **argv) {
   qv::PrepareWebEngine();
+  // The preview's URL scheme must be known before the application exists.
+  qv::RegisterPreviewScheme();
   TQvApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quorvane"));
 

@@ -2,12 +2,16 @@
 // start-up. Adding a window adds its header and one line here.
 #include "toolwindows.h"
 
+#include "fontform.h"
+#include "preview.h"
 #include "urlgrab.h"
 
 namespace qv {
 
 void RegisterToolWindows(TQvHost &host) {
+  RegisterFontForm(host);
   RegisterURLGrab(host);
+  RegisterPreview(host);
 }
 
 } // namespace qv

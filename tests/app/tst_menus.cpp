@@ -16,7 +16,7 @@ namespace {
 const QStringList kNotYetBuilt = {
     QStringLiteral("NewfromTemplate1"),    QStringLiteral("NewHomePage1"),
     QStringLiteral("OpenProjectWindow1"),  QStringLiteral("SaveOpenasNewProject1"),
-    QStringLiteral("PrintPreview1"),       QStringLiteral("WebPreview1"),
+    QStringLiteral("PrintPreview1"),
     QStringLiteral("CheckSpelling1"),      QStringLiteral("BodyWizard1"),
     QStringLiteral("ClientSideImageMapWizard1"), QStringLiteral("FormsWizard1"),
     QStringLiteral("HomePageWizard1"),     QStringLiteral("ImageWizard1"),
