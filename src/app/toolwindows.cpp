@@ -3,7 +3,9 @@
 #include "toolwindows.h"
 
 #include "fontform.h"
+#include "netscapeerror.h"
 #include "preview.h"
+#include "progress.h"
 #include "urlgrab.h"
 
 namespace qv {
@@ -11,7 +13,9 @@ namespace qv {
 void RegisterToolWindows(TQvHost &host) {
   RegisterFontForm(host);
   RegisterURLGrab(host);
+  RegisterNetscapeError(host);
   RegisterPreview(host);
+  RegisterProgress(host);
 }
 
 } // namespace qv

@@ -295,7 +295,6 @@ private slots:
   void windowsOfLaterPartsAreDisabled_data() {
     QTest::addColumn<QString>("path");
     QTest::newRow("template") << "&File/New from &Template ...";
-    QTest::newRow("preview") << "&File/&Web Preview ...";
     QTest::newRow("symbol") << "&Insert/&Symbol ...";
     QTest::newRow("table wizard") << "Wi&zards/&Table Wizard";
     QTest::newRow("colour chooser") << "&Tools/&Color Chooser ...";
@@ -316,13 +315,18 @@ private slots:
     QVERIFY(s->w->Action(QStringLiteral("SetBookmark3"))->shortcut().isEmpty());
     QVERIFY(s->w->Action(QStringLiteral("SetBookmark7"))->shortcut().isEmpty());
     QCOMPARE(s->w->Action(QStringLiteral("SetBookmark5"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+F5")));
-    // Every owned key is owned once.
+    // Every key of the main window is owned once (tool windows are windows
+    // of their own, with keys of their own).
     QSet<QKeySequence> seen;
-    for (QAction *a : s->w->findChildren<QAction *>())
+    for (QAction *a : s->w->findChildren<QAction *>()) {
+      auto *owner = qobject_cast<QWidget *>(a->parent());
+      if (owner && owner->window() != s->w.get())
+        continue;
       if (!a->shortcut().isEmpty()) {
         QVERIFY2(!seen.contains(a->shortcut()), qPrintable(a->shortcut().toString()));
         seen.insert(a->shortcut());
       }
+    }
   }
 
   void toolbarButtonsInsertAndShowHints() {

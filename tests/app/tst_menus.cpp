@@ -25,7 +25,7 @@ const QStringList kNotYetBuilt = {
     QStringLiteral("NetscapeExtensions1"), QStringLiteral("InternetExplorerExtensions1"),
     QStringLiteral("HTML3Extensions1"),    QStringLiteral("ColorChooser1"),
     QStringLiteral("HTMLTagsChooser1"),    QStringLiteral("PlugIns1"),
-    QStringLiteral("ImportURLsfromNetscape1"), QStringLiteral("FileTools1"),
+    QStringLiteral("FileTools1"),
     QStringLiteral("DisplayNotePad1"),     QStringLiteral("DefineMacros1"),
     QStringLiteral("ExpandMacrosNow1"),    QStringLiteral("ApplicationOptions1"),
     QStringLiteral("SetEditorProperties1"), QStringLiteral("ConfigSpellCheck1"),
