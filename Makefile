@@ -42,6 +42,7 @@ test: build
 bench: build
 	QT_QPA_PLATFORM=offscreen ./$(BUILD_DIR)/bench/bench_paralist $(BENCH_ARGS)
 	QT_QPA_PLATFORM=offscreen ./$(BUILD_DIR)/bench/bench_editor $(BENCH_ARGS)
+	QT_QPA_PLATFORM=offscreen ./$(BUILD_DIR)/bench/bench_preview $(BENCH_ARGS)
 
 clean:
 	rm -rf build build-sanitize

@@ -243,17 +243,6 @@ void TfPreview::ensureViewer() {
   s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
   s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
 
-  // Text in the view cannot be selected.
-  QWebEngineScript noSelect;
-  noSelect.setName(QStringLiteral("quorvane-noselect"));
-  noSelect.setInjectionPoint(QWebEngineScript::DocumentReady);
-  noSelect.setWorldId(QWebEngineScript::ApplicationWorld);
-  noSelect.setRunsOnSubFrames(true);
-  noSelect.setSourceCode(QStringLiteral(
-      "(function(){var s=document.createElement('style');"
-      "s.textContent='*{-webkit-user-select:none !important;user-select:none !important}';"
-      "(document.head||document.documentElement).appendChild(s);})();"));
-  Viewer->page()->scripts().insert(noSelect);
   applyDefaults();
 
   connect(Viewer, &QWebEngineView::loadFinished, this, [this](bool ok) {
@@ -279,20 +268,27 @@ void TfPreview::applyDefaults() {
   // The view counts CSS pixels (96 to the inch).
   s->setFontSize(QWebEngineSettings::DefaultFontSize, qMax(1, qRound(m_defaults.FontSize * 96.0 / 72.0)));
   Viewer->page()->setBackgroundColor(m_defaults.BackColor);
-  // Text and link colours become BODY attributes where the page has none,
-  // so the page's own attributes and style sheets still win.
+  // One style sheet adopted as the document is created, before any of the
+  // page is parsed (a sheet added when the page is ready would restyle a
+  // large page once more): text cannot be selected, and the text and link
+  // colours apply only where BODY has no TEXT or LINK attribute. The rules
+  // weigh nothing (:where), so any rule of the page's own wins.
   QWebEngineScriptCollection &scripts = Viewer->page()->scripts();
   for (const QWebEngineScript &old : scripts.find(kDefaultsScript))
     scripts.remove(old);
+  const QString css =
+      QStringLiteral("*{-webkit-user-select:none !important;user-select:none !important}"
+                     ":where(body:not([text])){color:%1}"
+                     ":where(body:not([link]) a:link){color:%2}")
+          .arg(m_defaults.FontColor.name(), m_defaults.LinkColor.name());
   QWebEngineScript defaults;
   defaults.setName(kDefaultsScript);
-  defaults.setInjectionPoint(QWebEngineScript::DocumentReady);
+  defaults.setInjectionPoint(QWebEngineScript::DocumentCreation);
   defaults.setWorldId(QWebEngineScript::ApplicationWorld);
-  defaults.setSourceCode(
-      QStringLiteral("(function(){var b=document.body;if(!b||b.tagName!='BODY')return;"
-                     "if(!b.hasAttribute('text'))b.setAttribute('text','%1');"
-                     "if(!b.hasAttribute('link'))b.setAttribute('link','%2');})();")
-          .arg(m_defaults.FontColor.name(), m_defaults.LinkColor.name()));
+  defaults.setRunsOnSubFrames(true);
+  defaults.setSourceCode(QStringLiteral("(function(){var s=new CSSStyleSheet();s.replaceSync('%1');"
+                                        "document.adoptedStyleSheets=[s];})();")
+                             .arg(css));
   scripts.insert(defaults);
 }
 
