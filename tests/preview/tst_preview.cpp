@@ -23,6 +23,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -212,6 +213,8 @@ private slots:
     QVERIFY(f.preview());
     QCOMPARE(readAll(f.file(QStringLiteral("temp.quo"))), cp1252);
     QCOMPARE(f.w->windowTitle(), QStringLiteral("Quorvane Preview : D\u00e9j\u00e0 vu"));
+    QCOMPARE(f.host.editor->List().Format().encoding, qv::TextFormat::Windows1252);
+    QCOMPARE(f.host.editor->FileName(), source);
     QCOMPARE(js(f.w, QStringLiteral("document.getElementById('p').textContent")).toString(),
              QStringLiteral("na\u00efve \u20ac"));
 
@@ -371,6 +374,27 @@ private slots:
     f.w->Open1->trigger();
     QCOMPARE(prompter.dirs.last(), f.dir.path());
     QCOMPARE(f.w->windowTitle(), QStringLiteral("Changed"));
+
+    // "&About" is the program's About box; "&Close" hides the window.
+    f.w->About1->trigger();
+    QCOMPARE(f.host.commands, QStringList{QStringLiteral("HelpAbout1")});
+    f.w->btnClose->click();
+    QVERIFY(!f.w->isVisible());
+  }
+
+  void pageThatNeverEndsLeavesTheProgramResponsive() {
+    Fixture f;
+    setText(f.host.editor, QStringLiteral("<TITLE>busy</TITLE><SCRIPT>for (;;) {}</SCRIPT>"), false);
+    f.host.Trigger(QStringLiteral("WebPreview1"));
+    QCOMPARE(f.host.statuses.last(), QStringLiteral("Ready ..."));
+    // The event loop goes on while the page's process spins.
+    bool ticked = false;
+    QTimer::singleShot(50, [&] { ticked = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(ticked, kTimeout);
+    // The next preview still shows.
+    setText(f.host.editor, QStringLiteral("<TITLE>calm</TITLE>"), false);
+    QVERIFY(f.preview());
+    QCOMPARE(f.w->windowTitle(), QStringLiteral("Quorvane Preview : calm"));
   }
 
   void printing_data() {
