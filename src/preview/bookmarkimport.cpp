@@ -40,8 +40,8 @@ void ImportURLsfromNetscape(TQvHost &host, TfProgress &progress, TfNetscapeError
     if (QFileInfo(qv::configFile(QStringLiteral("netscape.ini"))).isFile()) {
       progress.SetProgress(5);
       host.StatusMessage(QStringLiteral("Reading bookmark.htm ..."));
-      const QString value =
-          host.NetINI().ReadString(QStringLiteral("Bookmark List"), QStringLiteral("File TTTLocation"), QStringLiteral("???"));
+      const QString value = host.NetINI().ReadString(QStringLiteral("Bookmark List"),
+                                                     QStringLiteral("File TTTLocation"), QStringLiteral("???"));
       if (value != QLatin1String("???") && !value.isEmpty()) {
         const QString path = BookmarkFilePath(value);
         const QFileInfo info(path);

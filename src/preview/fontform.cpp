@@ -69,9 +69,9 @@ void TFontForm::chooseColor(QPushButton *button, QColor &color) {
 }
 
 void TFontForm::paintButton(QPushButton *button, const QColor &color) {
-  button->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid gray; background: %1; color: %2 }")
-                            .arg(color.name(), color.lightness() < 128 ? QStringLiteral("white")
-                                                                        : QStringLiteral("black")));
+  button->setStyleSheet(
+      QStringLiteral("QPushButton { border: 1px solid gray; background: %1; color: %2 }")
+          .arg(color.name(), color.lightness() < 128 ? QStringLiteral("white") : QStringLiteral("black")));
 }
 
 void TFontForm::showEvent(QShowEvent *e) {

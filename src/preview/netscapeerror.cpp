@@ -38,16 +38,12 @@ TfNetscapeError::TfNetscapeError(QWidget *parent)
 }
 
 QStringList TfNetscapeError::Lines() {
-  return {QStringLiteral("Quorvane was unable to find the Netscape Bookmark File."),
-          QString(),
-          QStringLiteral("Some possible reasons are :"),
-          QString(),
+  return {QStringLiteral("Quorvane was unable to find the Netscape Bookmark File."), QString(),
+          QStringLiteral("Some possible reasons are :"), QString(),
           QStringLiteral("The Netscape Configuration File (netscape.ini) was not in your Windows "),
-          QStringLiteral("directory."),
-          QString(),
+          QStringLiteral("directory."), QString(),
           QStringLiteral("The Location of the Bookmark File that was reported by the "),
-          QStringLiteral("config file was incorrect"),
-          QString(),
+          QStringLiteral("config file was incorrect"), QString(),
           QStringLiteral("You can still load the Bookmark File manually then select "),
           QStringLiteral("the Grab URLs option to complete the task."),
           // Which folder stands for the Windows directory here.

@@ -60,12 +60,11 @@ void TPreviewPage::javaScriptAlert(const QUrl &, const QString &msg) {
 }
 
 bool TPreviewPage::javaScriptConfirm(const QUrl &, const QString &msg) {
-  return qv::prompter().ask(QWebEngineView::forPage(this), promptTitle(), msg, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) ==
-         QMessageBox::Ok;
+  return qv::prompter().ask(QWebEngineView::forPage(this), promptTitle(), msg, QMessageBox::Ok | QMessageBox::Cancel,
+                            QMessageBox::Ok) == QMessageBox::Ok;
 }
 
-bool TPreviewPage::javaScriptPrompt(const QUrl &, const QString &msg, const QString &defaultValue,
-                                    QString *result) {
+bool TPreviewPage::javaScriptPrompt(const QUrl &, const QString &msg, const QString &defaultValue, QString *result) {
   QString value = defaultValue;
   if (!qv::prompter().input(QWebEngineView::forPage(this), msg, msg, value))
     return false;
@@ -78,9 +77,13 @@ QWebEnginePage *TPreviewPage::createWindow(WebWindowType) { return nullptr; }
 
 bool TPreviewPage::acceptNavigationRequest(const QUrl &url, NavigationType, bool) {
   // Anything else (mailto:, custom handlers) would be handed to another program.
-  static const QStringList followed = {QString::fromLatin1(qv::kPreviewScheme), QStringLiteral("http"),
-                                       QStringLiteral("https"), QStringLiteral("file"), QStringLiteral("about"),
-                                       QStringLiteral("data"), QStringLiteral("blob")};
+  static const QStringList followed = {QString::fromLatin1(qv::kPreviewScheme),
+                                       QStringLiteral("http"),
+                                       QStringLiteral("https"),
+                                       QStringLiteral("file"),
+                                       QStringLiteral("about"),
+                                       QStringLiteral("data"),
+                                       QStringLiteral("blob")};
   return followed.contains(url.scheme(), Qt::CaseInsensitive);
 }
 
@@ -248,11 +251,11 @@ void TfPreview::ensureViewer() {
   connect(Viewer, &QWebEngineView::loadFinished, this, [this](bool ok) {
     // document.title: empty for a page without TITLE (the view's title()
     // would give the URL instead).
-    Viewer->page()->runJavaScript(
-        QStringLiteral("document.title"), QWebEngineScript::ApplicationWorld, [this, ok](const QVariant &title) {
-          setWindowTitle(m_prefix + title.toString());
-          emit pageShown(ok);
-        });
+    Viewer->page()->runJavaScript(QStringLiteral("document.title"), QWebEngineScript::ApplicationWorld,
+                                  [this, ok](const QVariant &title) {
+                                    setWindowTitle(m_prefix + title.toString());
+                                    emit pageShown(ok);
+                                  });
   });
   connect(Viewer, &QWebEngineView::printFinished, this, [this](bool ok) { printFinished(ok); });
   m_layout->insertWidget(0, Viewer, 100);
@@ -276,11 +279,10 @@ void TfPreview::applyDefaults() {
   QWebEngineScriptCollection &scripts = Viewer->page()->scripts();
   for (const QWebEngineScript &old : scripts.find(kDefaultsScript))
     scripts.remove(old);
-  const QString css =
-      QStringLiteral("*{-webkit-user-select:none !important;user-select:none !important}"
-                     ":where(body:not([text])){color:%1}"
-                     ":where(body:not([link]) a:link){color:%2}")
-          .arg(m_defaults.FontColor.name(), m_defaults.LinkColor.name());
+  const QString css = QStringLiteral("*{-webkit-user-select:none !important;user-select:none !important}"
+                                     ":where(body:not([text])){color:%1}"
+                                     ":where(body:not([link]) a:link){color:%2}")
+                          .arg(m_defaults.FontColor.name(), m_defaults.LinkColor.name());
   QWebEngineScript defaults;
   defaults.setName(kDefaultsScript);
   defaults.setInjectionPoint(QWebEngineScript::DocumentCreation);
@@ -343,8 +345,8 @@ void TfPreview::OpenFile(const QString &path) {
 
 void TfPreview::Open1Click() {
   const QString dir = m_currentFile.isEmpty() ? qv::dataDir() : QFileInfo(m_currentFile).absolutePath();
-  const QStringList files = qv::prompter().openFiles(
-      this, QStringLiteral("Open"), dir, QStringLiteral("html files (*.htm *.html);;all files (*)"), false);
+  const QStringList files = qv::prompter().openFiles(this, QStringLiteral("Open"), dir,
+                                                     QStringLiteral("html files (*.htm *.html);;all files (*)"), false);
   if (files.isEmpty() || !QFileInfo(files.first()).isFile())
     return;
   OpenFile(files.first());

@@ -31,8 +31,7 @@ public:
 protected:
   void javaScriptAlert(const QUrl &origin, const QString &msg) override;
   bool javaScriptConfirm(const QUrl &origin, const QString &msg) override;
-  bool javaScriptPrompt(const QUrl &origin, const QString &msg, const QString &defaultValue,
-                        QString *result) override;
+  bool javaScriptPrompt(const QUrl &origin, const QString &msg, const QString &defaultValue, QString *result) override;
   QWebEnginePage *createWindow(WebWindowType type) override;
   bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
 };

@@ -33,5 +33,6 @@ void RegisterProgress(TQvHost &host) {
   TfNetscapeError *error = host.MainWidget()->findChild<TfNetscapeError *>();
   if (!error)
     error = new TfNetscapeError(host.MainWidget());
-  host.Bind(QStringLiteral("ImportURLsfromNetscape1"), [&host, w, error] { qv::ImportURLsfromNetscape(host, *w, *error); });
+  host.Bind(QStringLiteral("ImportURLsfromNetscape1"),
+            [&host, w, error] { qv::ImportURLsfromNetscape(host, *w, *error); });
 }

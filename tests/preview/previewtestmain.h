@@ -9,18 +9,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#define QV_PREVIEW_TEST_MAIN(TestClass)                                      \
-  int main(int argc, char **argv) {                                          \
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                      \
-      qputenv("QT_QPA_PLATFORM", "offscreen");                               \
-    QTemporaryDir qvDataDir, qvConfigDir;                                    \
-    qputenv("QUORVANE_DATA_DIR", qvDataDir.path().toUtf8());                 \
-    qputenv("QUORVANE_CONFIG_DIR", qvConfigDir.path().toUtf8());             \
-    qv::PrepareWebEngine();                                                  \
-    qv::RegisterPreviewScheme();                                             \
-    TQvApplication app(argc, argv);                                          \
-    app.setAttribute(Qt::AA_Use96Dpi, true);                                 \
-    TestClass tc;                                                            \
-    QTEST_SET_MAIN_SOURCE_PATH                                               \
-    return QTest::qExec(&tc, argc, argv);                                    \
+#define QV_PREVIEW_TEST_MAIN(TestClass)                                                                                \
+  int main(int argc, char **argv) {                                                                                    \
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                                                \
+      qputenv("QT_QPA_PLATFORM", "offscreen");                                                                         \
+    QTemporaryDir qvDataDir, qvConfigDir;                                                                              \
+    qputenv("QUORVANE_DATA_DIR", qvDataDir.path().toUtf8());                                                           \
+    qputenv("QUORVANE_CONFIG_DIR", qvConfigDir.path().toUtf8());                                                       \
+    qv::PrepareWebEngine();                                                                                            \
+    qv::RegisterPreviewScheme();                                                                                       \
+    TQvApplication app(argc, argv);                                                                                    \
+    app.setAttribute(Qt::AA_Use96Dpi, true);                                                                           \
+    TestClass tc;                                                                                                      \
+    QTEST_SET_MAIN_SOURCE_PATH                                                                                         \
+    return QTest::qExec(&tc, argc, argv);                                                                              \
   }

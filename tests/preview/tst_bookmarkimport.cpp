@@ -48,7 +48,8 @@ void writeAll(const QString &path, const QByteArray &bytes) {
   QCOMPARE(f.write(bytes), bytes.size());
 }
 
-const QByteArray kBookmarks = "<DL><DT><A HREF=\"http://a.example/\">A</A>\n<DT><A HREF=\"http://b.example/\">B</A></DL>\n";
+const QByteArray kBookmarks =
+    "<DL><DT><A HREF=\"http://a.example/\">A</A>\n<DT><A HREF=\"http://b.example/\">B</A></DL>\n";
 
 struct Fixture {
   ImportHost host;
@@ -106,8 +107,8 @@ private slots:
     QCOMPARE(lines.mid(0, 12),
              QStringList({"Quorvane was unable to find the Netscape Bookmark File.", "", "Some possible reasons are :",
                           "", "The Netscape Configuration File (netscape.ini) was not in your Windows ", "directory.",
-                          "", "The Location of the Bookmark File that was reported by the ", "config file was incorrect",
-                          "", "You can still load the Bookmark File manually then select ",
+                          "", "The Location of the Bookmark File that was reported by the ",
+                          "config file was incorrect", "", "You can still load the Bookmark File manually then select ",
                           "the Grab URLs option to complete the task."}));
     QVERIFY(lines.last().contains(qv::configDir()));
     w.OKBtn->click();
@@ -122,11 +123,16 @@ private slots:
     QTest::newRow("no netscape.ini") << QByteArray() << "" << 1;
     QTest::newRow("no section") << QByteArray("[Other]\nFile TTTLocation=bookmark.htm\n") << "" << 5;
     QTest::newRow("no key") << QByteArray("[Bookmark List]\nFile Location=bookmark.htm\n") << "" << 5;
-    QTest::newRow("file missing") << key + "missing.htm\n" << "" << 5;
-    QTest::newRow("empty value") << key + "\n" << "" << 5;
-    QTest::newRow("value of 5,000 characters") << key + QByteArray(5000, 'x') + "\n" << "" << 5;
-    QTest::newRow("a folder") << key + "bookmarks\n" << "folder" << 5;
-    QTest::newRow("a FIFO") << key + "bookmarks\n" << "fifo" << 5;
+    QTest::newRow("file missing") << key + "missing.htm\n"
+                                  << "" << 5;
+    QTest::newRow("empty value") << key + "\n"
+                                 << "" << 5;
+    QTest::newRow("value of 5,000 characters") << key + QByteArray(5000, 'x') + "\n"
+                                               << "" << 5;
+    QTest::newRow("a folder") << key + "bookmarks\n"
+                              << "folder" << 5;
+    QTest::newRow("a FIFO") << key + "bookmarks\n"
+                            << "fifo" << 5;
     QTest::newRow("binary netscape.ini") << QByteArray("\0\x01\xFF\xFE[Bookmark\0List]\n\x80\x81", 14) << "" << 5;
   }
   void noBookmarkFile() {
@@ -157,10 +163,18 @@ private slots:
     QTest::addColumn<QString>("iniName");
     QTest::addColumn<QString>("value"); // %C: the settings folder, %H: home
     QTest::addColumn<QString>("file");
-    QTest::newRow("relative to the settings folder") << "netscape.ini" << "bookmark.htm" << "%C/bookmark.htm";
-    QTest::newRow("name case ignored") << "NetScape.INI" << "sub/../bookmark.htm" << "%C/bookmark.htm";
-    QTest::newRow("absolute") << "netscape.ini" << "%H/bm/book.htm" << "%H/bm/book.htm";
-    QTest::newRow("home") << "netscape.ini" << "~/bm/book.htm" << "%H/bm/book.htm";
+    QTest::newRow("relative to the settings folder") << "netscape.ini"
+                                                     << "bookmark.htm"
+                                                     << "%C/bookmark.htm";
+    QTest::newRow("name case ignored") << "NetScape.INI"
+                                       << "sub/../bookmark.htm"
+                                       << "%C/bookmark.htm";
+    QTest::newRow("absolute") << "netscape.ini"
+                              << "%H/bm/book.htm"
+                              << "%H/bm/book.htm";
+    QTest::newRow("home") << "netscape.ini"
+                          << "~/bm/book.htm"
+                          << "%H/bm/book.htm";
   }
   void bookmarksAreGrabbed() {
     QFETCH(QString, iniName);

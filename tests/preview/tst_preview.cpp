@@ -11,11 +11,11 @@
 #include "textfile.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
-#include <QCheckBox>
 #include <QPdfDocument>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -161,8 +161,7 @@ private slots:
     // The relative image came from the document's folder.
     QTRY_COMPARE_WITH_TIMEOUT(js(f.w, QStringLiteral("document.images[0].naturalWidth")).toInt(), 7, kTimeout);
     // Text in the view cannot be selected.
-    QCOMPARE(js(f.w, QStringLiteral("getComputedStyle(document.body).userSelect")).toString(),
-             QStringLiteral("none"));
+    QCOMPARE(js(f.w, QStringLiteral("getComputedStyle(document.body).userSelect")).toString(), QStringLiteral("none"));
     QVERIFY(engineProcesses() > 0);
     QVERIFY(QWebEngineProfile::defaultProfile()->isOffTheRecord());
 
@@ -447,7 +446,7 @@ private slots:
                            "document.title = (window.open('x.htm') ? 'opened' : 'blocked') +"
                            " (confirm('sure?') ? ' yes' : ' no');</SCRIPT>"),
             false);
-    prompter.answers.enqueue(int(QMessageBox::Ok));    // the alert
+    prompter.answers.enqueue(int(QMessageBox::Ok));     // the alert
     prompter.answers.enqueue(int(QMessageBox::Cancel)); // the confirmation
     QVERIFY(f.preview());
     QCOMPARE(f.w->windowTitle(), QStringLiteral("Quorvane Preview : blocked no"));
