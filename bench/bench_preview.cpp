@@ -24,7 +24,7 @@
 namespace {
 
 QTemporaryDir *g_dir = nullptr;
-std::map<int, double> g_preview, g_file; // MB -> seconds per load
+std::map<int, double> g_preview, g_scheme, g_file; // MB -> seconds per load
 
 QString page(int mb) {
   const QString path = g_dir->path() + QStringLiteral("/page%1.html").arg(mb);
@@ -76,6 +76,26 @@ void BM_Preview(benchmark::State &state) {
   g_preview[mb] = total / double(state.iterations());
 }
 
+// The same file served by the preview's URL scheme (File > Open): the
+// scheme's delivery without the editor's part.
+void BM_SchemeFile(benchmark::State &state) {
+  const int mb = int(state.range(0));
+  FakeHost host;
+  RegisterPreview(host);
+  auto *w = host.main->findChild<TfPreview *>();
+  const QString path = page(mb);
+  w->OpenFile(path);
+  loadAndWait(w->Viewer, [] {});
+  double total = 0;
+  for (auto _ : state) {
+    QElapsedTimer t;
+    t.start();
+    loadAndWait(w->Viewer, [&] { w->OpenFile(path); });
+    total += t.nsecsElapsed() / 1e9;
+  }
+  g_scheme[mb] = total / double(state.iterations());
+}
+
 void BM_FileLoad(benchmark::State &state) {
   const int mb = int(state.range(0));
   const QUrl url = QUrl::fromLocalFile(page(mb));
@@ -96,6 +116,7 @@ void BM_FileLoad(benchmark::State &state) {
 } // namespace
 
 BENCHMARK(BM_Preview)->Arg(1)->Arg(10)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SchemeFile)->Arg(1)->Arg(10)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FileLoad)->Arg(1)->Arg(10)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
@@ -115,5 +136,9 @@ int main(int argc, char **argv) {
     if (g_file.count(mb))
       std::printf("preview / file load, %d MB: %.3f s / %.3f s = %.2fx\n", mb, preview, g_file[mb],
                   preview / g_file[mb]);
+  for (const auto &[mb, scheme] : g_scheme)
+    if (g_file.count(mb))
+      std::printf("file through the preview's scheme / file load, %d MB: %.3f s / %.3f s = %.2fx\n", mb, scheme,
+                  g_file[mb], scheme / g_file[mb]);
   return 0;
 }
