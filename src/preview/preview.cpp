@@ -238,17 +238,12 @@ void TfPreview::ensureViewer() {
   }
   Viewer = new QWebEngineView(this);
   Viewer->setObjectName(QStringLiteral("Viewer"));
-  Viewer->setPage(new TPreviewPage(profile, Viewer));
   Viewer->setContextMenuPolicy(Qt::NoContextMenu);
-  QWebEngineSettings *s = Viewer->settings();
-  s->setFontFamily(QWebEngineSettings::FixedFont, QStringLiteral("Courier New"));
-  s->setAttribute(QWebEngineSettings::AutoLoadImages, m_showImages);
-  s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-  s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+  newPage();
 
-  applyDefaults();
-
+  connect(Viewer, &QWebEngineView::loadStarted, this, [this] { m_loading = true; });
   connect(Viewer, &QWebEngineView::loadFinished, this, [this](bool ok) {
+    m_loading = false;
     // document.title: empty for a page without TITLE (the view's title()
     // would give the URL instead).
     Viewer->page()->runJavaScript(QStringLiteral("document.title"), QWebEngineScript::ApplicationWorld,
@@ -260,6 +255,20 @@ void TfPreview::ensureViewer() {
   connect(Viewer, &QWebEngineView::printFinished, this, [this](bool ok) { printFinished(ok); });
   m_layout->insertWidget(0, Viewer, 100);
   Print1->setEnabled(true);
+}
+
+void TfPreview::newPage() {
+  // A page owned by the view: setPage deletes the one it replaces, and with
+  // it a page process that no other page uses.
+  auto *page = new TPreviewPage(QWebEngineProfile::defaultProfile(), Viewer);
+  QWebEngineSettings *s = page->settings();
+  s->setFontFamily(QWebEngineSettings::FixedFont, QStringLiteral("Courier New"));
+  s->setAttribute(QWebEngineSettings::AutoLoadImages, m_showImages);
+  s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+  s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+  Viewer->setPage(page);
+  m_loading = false;
+  applyDefaults();
 }
 
 void TfPreview::applyDefaults() {
@@ -302,6 +311,11 @@ void TfPreview::SetDefaults(const TPreviewDefaults &d) {
 void TfPreview::load(const QUrl &url) {
   show();
   raise();
+  // A page still loading may be stuck in a script that never ends; its
+  // process would never take the next page. A new page gets a process of
+  // its own.
+  if (m_loading && !m_printer)
+    newPage();
   Viewer->load(url);
 }
 

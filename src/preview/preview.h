@@ -109,6 +109,7 @@ signals:
 
 private:
   void ensureViewer();
+  void newPage();
   void load(const QUrl &url);
   void applyDefaults();
   void printPages(int from, int to);
@@ -120,6 +121,7 @@ private:
   QString m_prefix;
   TPreviewDefaults m_defaults;
   bool m_showImages = true;
+  bool m_loading = false; // between the view's load signals
   int m_lastFindFlags = -1;
   std::unique_ptr<QPrinter> m_printer; // alive until the view's print ends
 };
