@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  qt6-webengine-dev qt6-multimedia-dev qt6-image-formats-plugins
+  qt6-webengine-dev qt6-pdf-dev qt6-multimedia-dev qt6-image-formats-plugins
   qt6-qpa-plugins
   libqscintilla2-qt6-dev libbenchmark-dev
   wamerican fonts-liberation2

@@ -91,6 +91,14 @@ TQvTextFileEditor *TmdiMain::OpenDocument(const QString &path) {
   return doc ? doc->txtHTML : nullptr;
 }
 
+TQvTextFileEditor *TmdiMain::ActivateDocument(const QString &path) {
+  TfHTML *doc = FindDocument(absolute(path));
+  if (!doc)
+    return nullptr;
+  mdiArea->setActiveSubWindow(doc);
+  return doc->txtHTML;
+}
+
 void TmdiMain::FileNew() {
   StatusMessage(QStringLiteral("Created a New HTML Document ..."));
   TfHTML *doc = newDocumentWindow();

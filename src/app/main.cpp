@@ -3,6 +3,7 @@
 #include "busycursor.h"
 #include "directories.h"
 #include "mdimain.h"
+#include "previewscheme.h"
 #include "singleinstance.h"
 
 #include <QFileInfo>
@@ -51,6 +52,8 @@ int main(int argc, char **argv) {
   }
 
   qv::PrepareWebEngine();
+  // The preview's URL scheme must be known before the application exists.
+  qv::RegisterPreviewScheme();
   TQvApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quorvane"));
   QApplication::setApplicationVersion(QStringLiteral(QV_VERSION));

@@ -58,6 +58,7 @@ public:
   void DeleteActiveSelection() override;
   bool SelectElement(const QString &start, const QString &end, bool fromTop) override;
   TQvTextFileEditor *OpenDocument(const QString &path) override;
+  TQvTextFileEditor *ActivateDocument(const QString &path) override;
   TQvTextFileEditor *NewDocument() override;
   void InsertTextFile(const QString &path) override;
   TQvRegistry &IniControl() override { return *m_ini; }

@@ -8,6 +8,7 @@
 #include "colorchooser.h"
 #include "csim.h"
 #include "filetools.h"
+#include "fontform.h"
 #include "formwiz.h"
 #include "hpwiz.h"
 #include "htmltags.h"
@@ -15,10 +16,13 @@
 #include "imagebrowser.h"
 #include "javawiz.h"
 #include "macros.h"
+#include "netscapeerror.h"
 #include "notepad.h"
 #include "objlib.h"
 #include "options.h"
 #include "plugin.h"
+#include "preview.h"
+#include "progress.h"
 #include "proj.h"
 #include "spellcheck.h"
 #include "symbol.h"
@@ -37,15 +41,19 @@ void RegisterToolWindows(TQvHost &host) {
   RegisterWizBody(host);
   RegisterColorChooser(host);
   RegisterColor(host);
+  RegisterFontForm(host);
   RegisterSpellCheck(host);
   RegisterURLGrab(host);
   RegisterHPWiz(host);
   RegisterHTMLTags(host);
   RegisterImageBrowser(host);
   RegisterMacros(host);
+  RegisterNetscapeError(host);
   RegisterNotePad(host);
   RegisterOptions(host);
   RegisterPlugIn(host);
+  RegisterPreview(host);
+  RegisterProgress(host);
   RegisterProj(host);
   RegisterSymbol(host);
   RegisterTemplate(host);

@@ -53,6 +53,10 @@ public:
   // Opens a file into a document window (reporting failures to the user);
   // its editor, or nullptr when the file was not opened.
   virtual TQvTextFileEditor *OpenDocument(const QString &path) = 0;
+  // Brings the open document of that file (compared as the "already open"
+  // test compares paths) to the front and makes it active; its editor, or
+  // nullptr when no document shows that file.
+  virtual TQvTextFileEditor *ActivateDocument(const QString &path) = 0;
   // A new, empty, untitled document numbered as File > New numbers them; its editor.
   virtual TQvTextFileEditor *NewDocument() = 0;
   // Inserts a text file at the caret of the active document.

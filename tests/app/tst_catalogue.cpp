@@ -293,17 +293,6 @@ private slots:
                                 "&Web Preview ...", "E&xit"}));
   }
 
-  void windowsOfLaterPartsAreDisabled_data() {
-    QTest::addColumn<QString>("path");
-    QTest::newRow("preview") << "&File/&Web Preview ...";
-  }
-  void windowsOfLaterPartsAreDisabled() {
-    QFETCH(QString, path);
-    QAction *item = menuItem(s->w.get(), path);
-    QVERIFY2(item, qPrintable(path));
-    QVERIFY(!item->isEnabled());
-  }
-
   void sharedKeysGoToTheFirstItem() {
     // Ctrl+F3 belongs to Find Again, Ctrl+F7 to the spelling check; the
     // bookmark items that share them own no key.
@@ -311,20 +300,18 @@ private slots:
     QVERIFY(s->w->Action(QStringLiteral("SetBookmark3"))->shortcut().isEmpty());
     QVERIFY(s->w->Action(QStringLiteral("SetBookmark7"))->shortcut().isEmpty());
     QCOMPARE(s->w->Action(QStringLiteral("SetBookmark5"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+F5")));
-    // Every owned key is owned once (keys of a tool window's own menus work
-    // only inside that window).
+    // Every key of the main window is owned once (tool windows are windows
+    // of their own, with keys of their own).
     QSet<QKeySequence> seen;
-    const auto inToolWindow = [](QObject *o) {
-      for (; o; o = o->parent())
-        if (qobject_cast<TQvToolWindow *>(o))
-          return true;
-      return false;
-    };
-    for (QAction *a : s->w->findChildren<QAction *>())
-      if (!a->shortcut().isEmpty() && !inToolWindow(a)) {
+    for (QAction *a : s->w->findChildren<QAction *>()) {
+      auto *owner = qobject_cast<QWidget *>(a->parent());
+      if (owner && owner->window() != s->w.get())
+        continue;
+      if (!a->shortcut().isEmpty()) {
         QVERIFY2(!seen.contains(a->shortcut()), qPrintable(a->shortcut().toString()));
         seen.insert(a->shortcut());
       }
+    }
   }
 
   void toolbarButtonsInsertAndShowHints() {

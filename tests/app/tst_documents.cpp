@@ -410,6 +410,26 @@ private slots:
     QVERIFY(s.w->findChild<TfURLGrab *>()->Items().isEmpty());
   }
 
+  void bookmarkImportActivatesTheOpenBookmarkFile() {
+    const QString bookmarks = qv::configDir() + QStringLiteral("/bookmark.htm");
+    writeFile(bookmarks, "<DT><A HREF=\"http://a.example/\">A</A>\n");
+    writeFile(qv::configDir() + QStringLiteral("/netscape.ini"), "[Bookmark List]\nFile TTTLocation=bookmark.htm\n");
+    Shell s;
+    Shell::quietStart(s);
+    TfHTML *open = s.w->OpenDocumentWindow(bookmarks);
+    QVERIFY(open);
+    s.emptyDoc(QStringLiteral("<A HREF=\"other.htm\">Other</A>"));
+    QVERIFY(s.active() != open);
+    const int modalRuns = s.modalRuns;
+    s.trigger(QStringLiteral("ImportURLsfromNetscape1"));
+    QVERIFY(s.prompts().contains(bookmarks + QStringLiteral(" is already open.")));
+    QCOMPARE(s.active(), open);
+    QCOMPARE(s.w->findChild<TfURLGrab *>()->Items(), QStringList{QStringLiteral("<A HREF=\"http://a.example/\">A</A>")});
+    QCOMPARE(s.modalRuns, modalRuns); // no "Bookmark File" window
+    QCOMPARE(s.status(), QStringLiteral("   Ready ..."));
+    QVERIFY(!s.w->ActivateDocument(qv::configDir() + QStringLiteral("/none.htm")));
+  }
+
   void insertTextFileSplitsTheLine() {
     const QString lines = file(QStringLiteral("lines.txt"));
     writeFile(lines, "one\r\ntwo\r\nthree\r\n");

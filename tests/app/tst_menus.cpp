@@ -12,12 +12,9 @@
 
 namespace {
 
-// Commands of windows that are not built yet. Each window's issue removes
-// its names from here when it binds them.
-const QStringList kNotYetBuilt = {
-    QStringLiteral("WebPreview1"),
-    QStringLiteral("ImportURLsfromNetscape1"),
-};
+// Commands of windows that are not built yet (none now). A command added to
+// the menus before its window goes here until the window binds it.
+const QStringList kNotYetBuilt = {};
 
 // Hidden and disabled on purpose: never bound.
 const QStringList kUnreachable = {QStringLiteral("FileTools1"), QStringLiteral("PrintPreview1"),

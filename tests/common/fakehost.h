@@ -4,6 +4,7 @@
 // actions, help topics, opened files), so a window's tests need no main window.
 #pragma once
 #include "application.h"
+#include "directories.h"
 #include "host.h"
 #include "registry.h"
 #include "selectspan.h"
@@ -123,6 +124,15 @@ public:
     editor = e;
     activePath = path;
     return e;
+  }
+  TQvTextFileEditor *ActivateDocument(const QString &path) override {
+    for (const TQvHostDocument &d : Documents())
+      if (!d.path.isEmpty() && qv::SamePath(d.path, path)) {
+        editor = d.editor;
+        activePath = d.path;
+        return editor;
+      }
+    return nullptr;
   }
   TQvTextFileEditor *NewDocument() override {
     TQvTextFileEditor *e = newEditor();
