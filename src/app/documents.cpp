@@ -59,6 +59,7 @@ TfHTML *TmdiMain::newDocumentWindow() {
     m_recovery->Forget(doc);
     RemovefromTabs(caption);
   });
+  connect(doc, &TfHTML::filesDropped, this, [this](const QStringList &files) { OpenHandedFiles(files); });
   connect(doc, &TfHTML::commandRequested, this, [this](const QString &name) {
     if (QAction *a = Action(name))
       a->trigger();
@@ -68,9 +69,22 @@ TfHTML *TmdiMain::newDocumentWindow() {
 
 // Shows a new document window in the workspace with its settings applied.
 void TmdiMain::adoptDocument(TfHTML *doc) {
+  // The only document fills the workspace, and so does one opened while the
+  // active one is maximised; others cascade at three quarters of it.
+  TfHTML *active = ActiveDocument();
+  const bool maximise = DocumentWindows().isEmpty() || (active && active != doc && active->isMaximized()) ||
+                        (DocumentWindows().size() == 1 && DocumentWindows().first() == doc);
   if (!doc->mdiArea())
     mdiArea->addSubWindow(doc);
-  doc->show();
+  if (maximise) {
+    doc->showMaximized();
+  } else {
+    const QSize area = mdiArea->viewport()->size();
+    const int step = 24 * (int(DocumentWindows().size() - 1) % 8);
+    doc->resize(qMax(200, area.width() * 3 / 4), qMax(150, area.height() * 3 / 4));
+    doc->move(step, step);
+    doc->show();
+  }
   doc->SetProperties();
   doc->txtHTML->SetModified(false);
   TabsUpdate(doc->Caption());

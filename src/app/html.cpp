@@ -25,6 +25,8 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QUrl>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -424,6 +426,16 @@ void TfHTML::resizeEvent(QResizeEvent *e) {
 
 bool TfHTML::IsListBoxSource(QObject *source) { return qobject_cast<QAbstractItemView *>(source) != nullptr; }
 
+QStringList TfHTML::DroppedFiles(const QMimeData *mime) {
+  QStringList files;
+  if (!mime || !mime->hasUrls())
+    return files;
+  for (const QUrl &u : mime->urls())
+    if (u.isLocalFile())
+      files << u.toLocalFile();
+  return files;
+}
+
 bool TfHTML::IsChooserDrop(const QDropEvent *e) {
   return IsListBoxSource(e->source()) || TQvChooserList::IsOwnDrag(e->mimeData());
 }
@@ -440,7 +452,7 @@ bool TfHTML::eventFilter(QObject *watched, QEvent *e) {
   case QEvent::DragEnter:
   case QEvent::DragMove: {
     auto *de = static_cast<QDragMoveEvent *>(e);
-    if (IsChooserDrop(de))
+    if (IsChooserDrop(de) || !DroppedFiles(de->mimeData()).isEmpty())
       de->acceptProposedAction();
     else
       de->ignore();
@@ -449,7 +461,14 @@ bool TfHTML::eventFilter(QObject *watched, QEvent *e) {
   case QEvent::Drop: {
     auto *de = static_cast<QDropEvent *>(e);
     if (!IsChooserDrop(de)) {
-      de->ignore();
+      // Files from a file manager open as documents, wherever they land.
+      const QStringList files = DroppedFiles(de->mimeData());
+      if (files.isEmpty()) {
+        de->ignore();
+      } else {
+        de->acceptProposedAction();
+        emit filesDropped(files);
+      }
       return true;
     }
     de->acceptProposedAction();

@@ -18,6 +18,7 @@ class TQvHost;
 class TQvTextFileEditor;
 class TQvController;
 class QMenu;
+class QMimeData;
 
 class TfHTML : public QMdiSubWindow {
   Q_OBJECT
@@ -89,6 +90,8 @@ public:
   // A drop from a chooser list: its source is a list view, or (where the
   // platform gives no source) it carries this process's chooser format.
   static bool IsChooserDrop(const QDropEvent *e);
+  // The local files a drag from a file manager carries (none for other drags).
+  static QStringList DroppedFiles(const QMimeData *mime);
 
 signals:
   void captionChanged(const QString &oldCaption, const QString &newCaption);
@@ -96,6 +99,8 @@ signals:
   // The text was read again from the file (another program changed it).
   void reloaded(const QString &path);
   void closing(const QString &caption);
+  // Files from a file manager were dropped on the document: they open as documents.
+  void filesDropped(const QStringList &files);
   // A main-menu command to run on this window ("RepeatLastTag1", "Find1" ...).
   void commandRequested(const QString &actionName);
 

@@ -19,6 +19,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -71,6 +74,7 @@ TmdiMain::TmdiMain(QWidget *parent) : QMainWindow(parent) {
   TQvApplication::SetErrorHandler([this](const QString &message) { AppException(message); });
   setObjectName(QStringLiteral("mdiMain"));
   setWindowTitle(QStringLiteral("Quorvane Pro HTML Editor"));
+  setAcceptDrops(true);
 
   m_ini = new TQvRegistry(this);
   m_ini->SetApp(QStringLiteral("Quorvane HTML Editor Version 2"));
@@ -925,6 +929,21 @@ bool TmdiMain::closeDocumentsQuery() {
       return false;
     }
   return true;
+}
+
+// Files dropped from a file manager anywhere on the main window (the
+// workspace, the tabs, the toolbars) open as documents.
+void TmdiMain::dragEnterEvent(QDragEnterEvent *e) {
+  if (!TfHTML::DroppedFiles(e->mimeData()).isEmpty())
+    e->acceptProposedAction();
+}
+
+void TmdiMain::dropEvent(QDropEvent *e) {
+  const QStringList files = TfHTML::DroppedFiles(e->mimeData());
+  if (files.isEmpty())
+    return;
+  e->acceptProposedAction();
+  OpenHandedFiles(files);
 }
 
 void TmdiMain::closeEvent(QCloseEvent *e) {

@@ -181,6 +181,8 @@ signals:
 protected:
   void showEvent(QShowEvent *e) override;
   void closeEvent(QCloseEvent *e) override;
+  void dragEnterEvent(QDragEnterEvent *e) override;
+  void dropEvent(QDropEvent *e) override;
   bool event(QEvent *e) override;
   void resizeEvent(QResizeEvent *e) override;
   QMenu *createPopupMenu() override { return nullptr; }
