@@ -10,6 +10,8 @@ PACKAGES=(
   qt6-qpa-plugins
   libqscintilla2-qt6-dev libbenchmark-dev
   wamerican fonts-liberation2
+  # make fuzz: clang with libFuzzer and the sanitizer runtimes
+  clang libclang-rt-dev
 )
 
 missing=()

@@ -44,6 +44,13 @@ private slots:
                                             << W << false << LF << false;
     QTest::newRow("truncated sequence at the end") << QByteArray("ab\xE2\x82") << QStringList{QStringLiteral("ab\u00e2\u201a")}
                                                    << W << false << LF << false;
+    // U+FEFF after the BOM, or at the start of a later line, is text
+    QTest::newRow("U+FEFF starting a line is kept")
+        << QByteArray("a\n\xEF\xBB\xBF" "b\n") << QStringList{QStringLiteral("a"), QStringLiteral("\ufeffb")} << U
+        << false << LF << true;
+    QTest::newRow("U+FEFF after the BOM is kept")
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx") << QStringList{QStringLiteral("\ufeffx")} << U << true << LF
+        << false;
     QTest::newRow("NUL and Ctrl-Z are text") << QByteArray("a\0b\x1A" "c\n", 6) << QStringList{QString::fromLatin1("a\0b\x1A" "c", 5)}
                                              << U << false << LF << true;
   }
