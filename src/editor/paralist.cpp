@@ -17,11 +17,23 @@
 
 struct TParaList::Arena {
   static constexpr size_t ChunkSize = 4 << 20;
-  static constexpr int NodesPerChunk = 4096;
+  static constexpr size_t FirstNodeChunk = 64;    // nodes; a small text stays small
+  static constexpr size_t MaxNodeChunk = 1 << 16; // chunks double up to this
   std::vector<std::unique_ptr<uint8_t[]>> chunks;
   size_t used = ChunkSize;
-  std::vector<std::unique_ptr<TParaNode[]>> nodeChunks;
+  // Nodes are handed out from the newest chunk in order, so a loaded text's
+  // paragraphs lie one after another in memory; released ones are reused.
+  struct NodeChunk {
+    void operator()(TParaNode *p) const { std::free(p); }
+  };
+  std::vector<std::unique_ptr<TParaNode, NodeChunk>> nodeChunks;
+  TParaNode *nextNode = nullptr;
+  TParaNode *endNode = nullptr;
+  size_t nodeChunkSize = 0;
   TParaNode *freeNodes = nullptr;
+  // Set once any paragraph holds memory of its own (text or line table);
+  // until then the list frees nothing paragraph by paragraph.
+  bool nodesOwnMemory = false;
   std::vector<QByteArray> adopted; // file buffers that loaded paragraphs point into
 
   uint8_t *allocText(size_t n) {
@@ -40,18 +52,23 @@ struct TParaList::Arena {
   }
 
   TParaNode *allocNode() {
-    if (!freeNodes) {
-      nodeChunks.emplace_back(new TParaNode[NodesPerChunk]);
-      TParaNode *c = nodeChunks.back().get();
-      for (int i = 0; i < NodesPerChunk; ++i) {
-        c[i].next = freeNodes;
-        freeNodes = &c[i];
+    TParaNode *n;
+    if (freeNodes) {
+      n = freeNodes;
+      freeNodes = n->next;
+    } else {
+      if (nextNode == endNode) {
+        nodeChunkSize = nodeChunkSize ? std::min(nodeChunkSize * 2, MaxNodeChunk) : FirstNodeChunk;
+        auto *c = static_cast<TParaNode *>(std::malloc(nodeChunkSize * sizeof(TParaNode)));
+        if (!c)
+          throw std::bad_alloc();
+        nodeChunks.emplace_back(c);
+        nextNode = c;
+        endNode = c + nodeChunkSize;
       }
+      n = nextNode++;
     }
-    TParaNode *n = freeNodes;
-    freeNodes = n->next;
-    *n = TParaNode();
-    return n;
+    return new (n) TParaNode();
   }
 
   void releaseNode(TParaNode *n) {
@@ -241,7 +258,7 @@ TParaList::TParaList(int undoBufferSize) : m_arena(std::make_unique<Arena>()) {
 
 TParaList::~TParaList() {
   m_undo.reset(); // frees the paragraphs its records own
-  TParaNode *n = m_first;
+  TParaNode *n = m_arena->nodesOwnMemory ? m_first : nullptr;
   while (n) {
     TParaNode *next = n->next;
     if (n->heap)
@@ -288,6 +305,7 @@ void TParaList::setNodeText(TParaNode *n, const char32_t *s, int count) {
     return;
   }
   const int cap = initialCapacity(count);
+  m_arena->nodesOwnMemory = true;
   void *buf = std::malloc(size_t(cap) * (wide ? sizeof(char32_t) : 1));
   if (!buf)
     throw EEditorError::fromCode(qvErrNoMemory);
@@ -322,6 +340,7 @@ void TParaList::setNodeNarrow(TParaNode *n, const uint8_t *s, int count, bool in
     n->heap = false;
   } else {
     const int cap = initialCapacity(count);
+    m_arena->nodesOwnMemory = true;
     void *buf = std::malloc(size_t(cap));
     if (!buf)
       throw EEditorError::fromCode(qvErrNoMemory);
@@ -337,6 +356,7 @@ void TParaList::ensureCapacity(TParaNode *n, int needed, bool wide) {
   if (n->heap && n->cap >= needed && toWide == n->wide)
     return;
   const int cap = grownCapacity(needed);
+  m_arena->nodesOwnMemory = true;
   void *buf = std::malloc(size_t(cap) * (toWide ? sizeof(char32_t) : 1));
   if (!buf)
     throw std::bad_alloc();
@@ -575,6 +595,7 @@ void TParaList::setLineStarts(TParaNode *n, const std::vector<int32_t> &starts) 
     int cap = ((count + count / 5 + 7) / 8) * 8;
     if (cap < 8)
       cap = 8;
+    m_arena->nodesOwnMemory = true;
     auto *t = static_cast<int32_t *>(std::realloc(n->lineStarts, size_t(cap) * sizeof(int32_t)));
     if (!t)
       throw std::bad_alloc();

@@ -264,45 +264,66 @@ QString TQvTextFile::BackupFileName(const QString &file, const QString &ext) {
 }
 
 void TQvTextFile::DecodeInto(TParaList &list, QByteArray bytes, bool trim) {
-  qsizetype n = bytes.size();
-  const char *data = reinterpret_cast<const char *>(list.AdoptLoadBuffer(std::move(bytes)));
-  qsizetype body = 0;
-  bool ascii = false;
-  const TTextFormat fmt = qv::detectFormat(QByteArrayView(data, n), &body, &ascii);
-  data += body;
-  n -= body;
-  const auto *u = reinterpret_cast<const uint8_t *>(data);
+  const qsizetype n = bytes.size();
+  const uint8_t *u = list.AdoptLoadBuffer(std::move(bytes));
+  const char *data = reinterpret_cast<const char *>(u);
+
+  // One pass over the bytes finds each line end and whether the line holds
+  // anything above ASCII. ASCII reads the same in both encodings, so the
+  // encoding is decided only at the first line that is not ASCII, by checking
+  // the rest of the text once. A BOM is kept only before valid UTF-8, so it
+  // is decided first.
+  enum class Enc { Unknown, Utf8, Cp1252 } enc = Enc::Unknown;
+  TTextFormat fmt;
+  qsizetype pos = 0;
+  if (n >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {
+    if (qv::isValidUtf8(u + 3, n - 3)) {
+      fmt.bom = true;
+      pos = 3;
+      enc = Enc::Utf8;
+    } else {
+      fmt.encoding = TTextFormat::Windows1252;
+      enc = Enc::Cp1252;
+    }
+  }
+  fmt.finalBreak = n == pos || data[n - 1] == '\n' || data[n - 1] == '\r';
+  bool styleKnown = false;
   list.SetFormat(fmt);
 
   LineSink sink(list, trim);
   std::u32string wide;
-  qsizetype pos = 0;
-  // The next CR and LF are each found once and reused until passed, so both
-  // searches cost one pass over the text however short the lines are.
-  qsizetype nextCr = -1, nextLf = -1;
   while (pos < n) {
-    if (nextLf < pos) {
-      const char *nl = static_cast<const char *>(std::memchr(data + pos, '\n', size_t(n - pos)));
-      nextLf = nl ? nl - data : n;
-    }
-    if (nextCr < pos) {
-      const char *cr = static_cast<const char *>(std::memchr(data + pos, '\r', size_t(n - pos)));
-      nextCr = cr ? cr - data : n;
-    }
-    qsizetype lineEnd = nextLf;
-    qsizetype next = nextLf < n ? nextLf + 1 : n;
-    if (nextCr < lineEnd) {
-      const qsizetype c = nextCr;
-      next = (c + 1 == lineEnd && lineEnd < n) ? lineEnd + 1 : c + 1;
-      lineEnd = c;
+    bool high = false;
+    const qsizetype lineEnd = qv::findLineEnd(data, pos, n, high);
+    qsizetype next = lineEnd + 1;
+    if (lineEnd < n) {
+      const bool crlf = data[lineEnd] == '\r' && lineEnd + 1 < n && data[lineEnd + 1] == '\n';
+      if (crlf)
+        ++next;
+      if (!styleKnown) {
+        // the first break is the file's style; the list is still empty here
+        fmt.lineBreak = crlf ? TTextFormat::CRLF : data[lineEnd] == '\r' ? TTextFormat::CR : TTextFormat::LF;
+        styleKnown = true;
+        list.SetFormat(fmt);
+      }
     }
     const qsizetype len = lineEnd - pos;
     if (len > INT_MAX)
       throw EEditorError::fromCode(qvErrParaTooLong);
     const uint8_t *s = u + pos;
-    if (ascii || isAscii(data + pos, len)) {
+    if (!high) {
       sink.narrow(s, int(len), true, true);
-    } else if (fmt.encoding == TTextFormat::Utf8) {
+      pos = next;
+      continue;
+    }
+    if (enc == Enc::Unknown) {
+      enc = qv::isValidUtf8(s, n - pos) ? Enc::Utf8 : Enc::Cp1252;
+      if (enc == Enc::Cp1252) {
+        fmt.encoding = TTextFormat::Windows1252;
+        list.SetFormat(fmt); // the lines so far are ASCII: their counts stay
+      }
+    }
+    if (enc == Enc::Utf8) {
       wide.resize(size_t(len));
       wide.resize(size_t(qv::decodeValidUtf8(s, len, wide.data())));
       sink.wide(wide.data(), int(wide.size()));
