@@ -8,25 +8,101 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
+
+#include <sys/mman.h>
 
 // ---------------------------------------------------------------------------
 // Storage: nodes come from a pool; text read from a file lives in large arena
 // chunks (no per-paragraph allocation), and moves to a buffer of its own the
 // first time the paragraph grows.
 
+namespace {
+
+// Blocks for node chunks and file buffers. Large ones come straight from the
+// system, aligned to and advised for huge pages: a large file and its
+// paragraphs then fault in 2 MB at a time instead of 4 KB, which is most of
+// what filling them costs. Small ones of lists that are gone are kept (up to
+// a few MB) for the next list, so that opening a small file does not fault
+// its memory in anew each time.
+constexpr size_t kHugePage = size_t(2) << 20;
+constexpr size_t kMappedFrom = size_t(4) << 20;
+constexpr size_t kPoolLimit = size_t(8) << 20;
+
+struct Block {
+  void *p = nullptr;
+  size_t size = 0;
+};
+
+std::mutex g_poolMutex;
+std::vector<Block> g_pool;
+size_t g_pooled = 0;
+
+Block allocBlock(size_t size) {
+  if (size >= kMappedFrom) {
+    size = (size + kHugePage - 1) & ~(kHugePage - 1);
+    void *m = ::mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED)
+      throw std::bad_alloc();
+    const uintptr_t start = (uintptr_t(m) + kHugePage - 1) & ~uintptr_t(kHugePage - 1);
+    const size_t head = start - uintptr_t(m);
+    if (head)
+      ::munmap(m, head);
+    if (kHugePage - head)
+      ::munmap(reinterpret_cast<void *>(start + size), kHugePage - head);
+    ::madvise(reinterpret_cast<void *>(start), size, MADV_HUGEPAGE);
+    return {reinterpret_cast<void *>(start), size};
+  }
+  size_t rounded = 4096;
+  while (rounded < size)
+    rounded *= 2;
+  {
+    std::lock_guard<std::mutex> lock(g_poolMutex);
+    for (size_t i = 0; i < g_pool.size(); ++i)
+      if (g_pool[i].size == rounded) {
+        const Block b = g_pool[i];
+        g_pool[i] = g_pool.back();
+        g_pool.pop_back();
+        g_pooled -= b.size;
+        return b;
+      }
+  }
+  void *p = std::malloc(rounded);
+  if (!p)
+    throw std::bad_alloc();
+  return {p, rounded};
+}
+
+void freeBlock(const Block &b) {
+  if (!b.p)
+    return;
+  if (b.size >= kMappedFrom) {
+    ::munmap(b.p, b.size);
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> lock(g_poolMutex);
+    if (g_pooled + b.size <= kPoolLimit) {
+      g_pool.push_back(b);
+      g_pooled += b.size;
+      return;
+    }
+  }
+  std::free(b.p);
+}
+
+} // namespace
+
 struct TParaList::Arena {
   static constexpr size_t ChunkSize = 4 << 20;
   static constexpr size_t FirstNodeChunk = 64;    // nodes; a small text stays small
-  static constexpr size_t MaxNodeChunk = 1 << 16; // chunks double up to this
+  static constexpr size_t MaxNodeChunk = 1 << 18; // chunks double up to this
   std::vector<std::unique_ptr<uint8_t[]>> chunks;
   size_t used = ChunkSize;
   // Nodes are handed out from the newest chunk in order, so a loaded text's
   // paragraphs lie one after another in memory; released ones are reused.
-  struct NodeChunk {
-    void operator()(TParaNode *p) const { std::free(p); }
-  };
-  std::vector<std::unique_ptr<TParaNode, NodeChunk>> nodeChunks;
+  std::vector<Block> nodeChunks;
   TParaNode *nextNode = nullptr;
   TParaNode *endNode = nullptr;
   size_t nodeChunkSize = 0;
@@ -35,6 +111,17 @@ struct TParaList::Arena {
   // until then the list frees nothing paragraph by paragraph.
   bool nodesOwnMemory = false;
   std::vector<QByteArray> adopted; // file buffers that loaded paragraphs point into
+  std::vector<Block> loadBlocks;   // the same, read straight into a block
+
+  Arena() = default;
+  Arena(const Arena &) = delete;
+  Arena &operator=(const Arena &) = delete;
+  ~Arena() {
+    for (const Block &b : nodeChunks)
+      freeBlock(b);
+    for (const Block &b : loadBlocks)
+      freeBlock(b);
+  }
 
   uint8_t *allocText(size_t n) {
     if (n > ChunkSize / 4) {
@@ -59,12 +146,11 @@ struct TParaList::Arena {
     } else {
       if (nextNode == endNode) {
         nodeChunkSize = nodeChunkSize ? std::min(nodeChunkSize * 2, MaxNodeChunk) : FirstNodeChunk;
-        auto *c = static_cast<TParaNode *>(std::malloc(nodeChunkSize * sizeof(TParaNode)));
-        if (!c)
-          throw std::bad_alloc();
-        nodeChunks.emplace_back(c);
-        nextNode = c;
-        endNode = c + nodeChunkSize;
+        nodeChunks.reserve(nodeChunks.size() + 1);
+        const Block b = allocBlock(nodeChunkSize * sizeof(TParaNode));
+        nodeChunks.push_back(b);
+        nextNode = static_cast<TParaNode *>(b.p);
+        endNode = nextNode + b.size / sizeof(TParaNode);
       }
       n = nextNode++;
     }
@@ -1367,6 +1453,19 @@ int TParaList::appendLoaded(TParaNode *n, qint64 bytes) {
   m_textBytes += bytes;
   setCache(m_last, m_paraCount, m_lineCount - m_last->lineCount + 1);
   return 0;
+}
+
+uint8_t *TParaList::LoadBuffer(qsizetype n) {
+  m_arena->loadBlocks.reserve(m_arena->loadBlocks.size() + 1);
+  Block b = allocBlock(size_t(std::max<qsizetype>(n, 1)));
+  if (!m_arena->loadBlocks.empty()) {
+    const Block old = m_arena->loadBlocks.back();
+    std::memcpy(b.p, old.p, std::min(old.size, b.size));
+    m_arena->loadBlocks.pop_back();
+    freeBlock(old);
+  }
+  m_arena->loadBlocks.push_back(b);
+  return static_cast<uint8_t *>(b.p);
 }
 
 uint8_t *TParaList::AdoptLoadBuffer(QByteArray &&bytes) {

@@ -265,7 +265,10 @@ QString TQvTextFile::BackupFileName(const QString &file, const QString &ext) {
 
 void TQvTextFile::DecodeInto(TParaList &list, QByteArray bytes, bool trim) {
   const qsizetype n = bytes.size();
-  const uint8_t *u = list.AdoptLoadBuffer(std::move(bytes));
+  decodeKept(list, list.AdoptLoadBuffer(std::move(bytes)), n, trim);
+}
+
+void TQvTextFile::decodeKept(TParaList &list, const uint8_t *u, qsizetype n, bool trim) {
   const char *data = reinterpret_cast<const char *>(u);
 
   // One pass over the bytes finds each line end and whether the line holds
@@ -356,9 +359,17 @@ void TQvTextFile::LoadFromFile(const QString &name) {
     return;
   m_fileName = name;
   qv::BusyCursor busy;
-  QByteArray bytes;
+  // The bytes go straight into memory the new list keeps, and its paragraphs
+  // point into them; nothing changes until the whole file is read.
+  std::unique_ptr<TParaList> list;
+  const uint8_t *bytes = nullptr;
+  qsizetype size = 0;
   try {
-    bytes = qv::readFileBytes(name);
+    list = newList();
+    size = qv::readFileInto(name, [&](qsizetype n) {
+      bytes = list->LoadBuffer(n);
+      return reinterpret_cast<char *>(const_cast<uint8_t *>(bytes));
+    });
   } catch (const qv::EFileError &e) {
     m_isOpen = false;
     throw EInOutError(e.message());
@@ -366,12 +377,11 @@ void TQvTextFile::LoadFromFile(const QString &name) {
     m_isOpen = false;
     throw EEditorError::fromCode(qvErrNoMemory);
   }
-  auto list = newList();
   try {
     // wrapping once at the end is cheaper than wrapping every line twice
     const bool wrap = list->WordWrap();
     list->SetWordWrap(false);
-    DecodeInto(*list, std::move(bytes), m_trim);
+    decodeKept(*list, bytes, size, m_trim);
     list->SetWordWrap(wrap);
   } catch (...) {
     m_isOpen = false;

@@ -84,6 +84,8 @@ public:
   static QByteArray Encode(TParaList &list, const QString &fileName = QString());
 
 private:
+  // DecodeInto for bytes the list already keeps.
+  static void decodeKept(TParaList &list, const uint8_t *u, qsizetype n, bool trimWhiteSpace);
   std::unique_ptr<TParaList> newList() const;
   void replaceList(std::unique_ptr<TParaList> list);
 

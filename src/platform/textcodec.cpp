@@ -1,5 +1,7 @@
 #include "textcodec.h"
 
+#include <QStringDecoder>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -193,11 +195,10 @@ TextFormat detectFormat(QByteArrayView bytes, qsizetype *bodyOffset, bool *ascii
 
 QString decode(QByteArrayView bytes, TextFormat::Encoding enc) {
   if (enc == TextFormat::Utf8) {
-    // Qt's decoder drops a leading EF BB BF; inside a text it is the
+    // QString::fromUtf8 drops a leading EF BB BF; inside a text it is the
     // character U+FEFF and must come back when the text is written.
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-      return QChar(0xFEFF) + QString::fromUtf8(bytes.sliced(3));
-    return QString::fromUtf8(bytes);
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return utf8.decode(bytes);
   }
   QString s(bytes.size(), Qt::Uninitialized);
   QChar *out = s.data();

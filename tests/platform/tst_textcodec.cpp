@@ -51,6 +51,9 @@ private slots:
     QTest::newRow("U+FEFF after the BOM is kept")
         << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx") << QStringList{QStringLiteral("\ufeffx")} << U << true << LF
         << false;
+    QTest::newRow("U+FEFF twice starting a line is kept twice")
+        << QByteArray("a\n\xEF\xBB\xBF\xEF\xBB\xBF") << QStringList{QStringLiteral("a"), QStringLiteral("\ufeff\ufeff")}
+        << U << false << LF << false;
     QTest::newRow("NUL and Ctrl-Z are text") << QByteArray("a\0b\x1A" "c\n", 6) << QStringList{QString::fromLatin1("a\0b\x1A" "c", 5)}
                                              << U << false << LF << true;
   }
