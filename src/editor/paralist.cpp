@@ -20,27 +20,30 @@
 
 namespace {
 
-// Blocks for node chunks and file buffers. Large ones come straight from the
-// system, aligned to and advised for huge pages: a large file and its
-// paragraphs then fault in 2 MB at a time instead of 4 KB, which is most of
-// what filling them costs. Small ones of lists that are gone are kept (up to
-// a few MB) for the next list, so that opening a small file does not fault
-// its memory in anew each time.
+// Blocks for node chunks and file buffers. Large ones (node chunks from 4 MB,
+// file buffers from 32 MB) come straight from the system, aligned to and
+// advised for huge pages: a large file and its paragraphs then fault in 2 MB
+// at a time instead of 4 KB, which is most of what filling them costs. The
+// others of lists that are gone are kept (up to 64 MB, about what the C
+// library itself keeps of freed memory) for the next list, so that opening a
+// file again does not fault its memory in anew.
 constexpr size_t kHugePage = size_t(2) << 20;
-constexpr size_t kMappedFrom = size_t(4) << 20;
-constexpr size_t kPoolLimit = size_t(8) << 20;
+constexpr size_t kNodesMappedFrom = size_t(4) << 20;
+constexpr size_t kBytesMappedFrom = size_t(32) << 20;
+constexpr size_t kPoolLimit = size_t(64) << 20;
 
 struct Block {
   void *p = nullptr;
   size_t size = 0;
+  bool mapped = false;
 };
 
 std::mutex g_poolMutex;
 std::vector<Block> g_pool;
 size_t g_pooled = 0;
 
-Block allocBlock(size_t size) {
-  if (size >= kMappedFrom) {
+Block allocBlock(size_t size, size_t mapFrom) {
+  if (size >= mapFrom) {
     size = (size + kHugePage - 1) & ~(kHugePage - 1);
     void *m = ::mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (m == MAP_FAILED)
@@ -52,7 +55,7 @@ Block allocBlock(size_t size) {
     if (kHugePage - head)
       ::munmap(reinterpret_cast<void *>(start + size), kHugePage - head);
     ::madvise(reinterpret_cast<void *>(start), size, MADV_HUGEPAGE);
-    return {reinterpret_cast<void *>(start), size};
+    return {reinterpret_cast<void *>(start), size, true};
   }
   size_t rounded = 4096;
   while (rounded < size)
@@ -71,13 +74,13 @@ Block allocBlock(size_t size) {
   void *p = std::malloc(rounded);
   if (!p)
     throw std::bad_alloc();
-  return {p, rounded};
+  return {p, rounded, false};
 }
 
 void freeBlock(const Block &b) {
   if (!b.p)
     return;
-  if (b.size >= kMappedFrom) {
+  if (b.mapped) {
     ::munmap(b.p, b.size);
     return;
   }
@@ -147,7 +150,7 @@ struct TParaList::Arena {
       if (nextNode == endNode) {
         nodeChunkSize = nodeChunkSize ? std::min(nodeChunkSize * 2, MaxNodeChunk) : FirstNodeChunk;
         nodeChunks.reserve(nodeChunks.size() + 1);
-        const Block b = allocBlock(nodeChunkSize * sizeof(TParaNode));
+        const Block b = allocBlock(nodeChunkSize * sizeof(TParaNode), kNodesMappedFrom);
         nodeChunks.push_back(b);
         nextNode = static_cast<TParaNode *>(b.p);
         endNode = nextNode + b.size / sizeof(TParaNode);
@@ -1457,7 +1460,7 @@ int TParaList::appendLoaded(TParaNode *n, qint64 bytes) {
 
 uint8_t *TParaList::LoadBuffer(qsizetype n) {
   m_arena->loadBlocks.reserve(m_arena->loadBlocks.size() + 1);
-  Block b = allocBlock(size_t(std::max<qsizetype>(n, 1)));
+  Block b = allocBlock(size_t(std::max<qsizetype>(n, 1)), kBytesMappedFrom);
   if (!m_arena->loadBlocks.empty()) {
     const Block old = m_arena->loadBlocks.back();
     std::memcpy(b.p, old.p, std::min(old.size, b.size));
@@ -1466,6 +1469,18 @@ uint8_t *TParaList::LoadBuffer(qsizetype n) {
   }
   m_arena->loadBlocks.push_back(b);
   return static_cast<uint8_t *>(b.p);
+}
+
+bool TParaList::InLoadedBytes(const void *p, qsizetype n) const {
+  const auto *b = static_cast<const uint8_t *>(p);
+  for (const Block &k : m_arena->loadBlocks)
+    if (b >= static_cast<const uint8_t *>(k.p) && b + n <= static_cast<const uint8_t *>(k.p) + k.size)
+      return true;
+  for (const QByteArray &k : m_arena->adopted)
+    if (b >= reinterpret_cast<const uint8_t *>(k.constData()) &&
+        b + n <= reinterpret_cast<const uint8_t *>(k.constData()) + k.size())
+      return true;
+  return false;
 }
 
 uint8_t *TParaList::AdoptLoadBuffer(QByteArray &&bytes) {

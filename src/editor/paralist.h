@@ -181,6 +181,9 @@ public:
   // gives larger room holding the bytes of the first (a file that grew while
   // it was read).
   uint8_t *LoadBuffer(qsizetype n);
+  // Whether [p, p + n) lies inside bytes the list was loaded from; saving
+  // writes unchanged stretches of them as they are.
+  bool InLoadedBytes(const void *p, qsizetype n) const;
 
   // --- bookmarks 0..9 ---
   TBookmark Bookmark(int i) const { return (i >= 0 && i <= 9) ? m_bookmarks[i] : TBookmark{}; }

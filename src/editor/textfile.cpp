@@ -105,28 +105,73 @@ private:
   std::vector<uint8_t> m_bytes;
 };
 
-// Streams the encoded text in pieces to `flush`.
+// Streams the encoded text in pieces to `flush(data, size)`. Stretches of
+// unchanged paragraphs that still lie, with the breaks between them, in the
+// bytes the text was loaded from are passed on from there without a copy.
 template <typename Flush>
 void encodeList(TParaList &list, const QString &fileName, Flush flush) {
   const TTextFormat &fmt = list.Format();
   const bool utf8 = fmt.encoding == TTextFormat::Utf8;
+  constexpr size_t kPiece = 1 << 20;
+  constexpr qsizetype kDirect = 64 << 10; // shorter stretches are copied
   std::string buf;
-  buf.reserve(1 << 20);
+  buf.reserve(kPiece);
+  const auto flushBuf = [&] {
+    if (!buf.empty())
+      flush(buf.data(), buf.size());
+    buf.clear();
+  };
+  const char *runBegin = nullptr, *runEnd = nullptr;
+  const auto endRun = [&] {
+    if (!runBegin)
+      return;
+    if (runEnd - runBegin >= kDirect) {
+      flushBuf();
+      flush(runBegin, size_t(runEnd - runBegin));
+    } else {
+      buf.append(runBegin, size_t(runEnd - runBegin));
+      if (buf.size() >= kPiece)
+        flushBuf();
+    }
+    runBegin = runEnd = nullptr;
+  };
   if (utf8 && fmt.bom)
     buf.append("\xEF\xBB\xBF");
   const char *brk = fmt.breakBytes();
+  const qsizetype brkLen = fmt.breakLength();
   const int count = list.ParaCount();
   const bool lastEmpty = list.Last()->len == 0;
   const int written = lastEmpty ? count - 1 : count;
   int p = 1;
   for (TParaNode *n = list.First(); n && p <= written; n = n->next, ++p) {
+    const bool withBreak = p < written || fmt.finalBreak;
+    const char *s = static_cast<const char *>(n->data);
+    // narrow text read from the file is its own bytes in Windows-1252, and
+    // in UTF-8 when it is ASCII
+    if (!n->wide && n->len > 0 && list.InLoadedBytes(s, n->len) && (!utf8 || isAscii(s, n->len))) {
+      if (runBegin && s != runEnd)
+        endRun();
+      if (!runBegin)
+        runBegin = s;
+      runEnd = s + n->len;
+      if (!withBreak)
+        continue;
+      if (list.InLoadedBytes(runEnd, brkLen) && std::memcmp(runEnd, brk, size_t(brkLen)) == 0) {
+        runEnd += brkLen;
+        continue;
+      }
+      endRun();
+      buf.append(brk);
+      continue;
+    }
+    endRun();
     if (!n->wide && utf8) {
-      const uint8_t *s = static_cast<const uint8_t *>(n->data);
-      if (isAscii(reinterpret_cast<const char *>(s), n->len)) {
-        buf.append(reinterpret_cast<const char *>(s), size_t(n->len));
+      const uint8_t *u = reinterpret_cast<const uint8_t *>(s);
+      if (isAscii(s, n->len)) {
+        buf.append(s, size_t(n->len));
       } else {
         for (int i = 0; i < n->len; ++i) {
-          const uint8_t c = s[i];
+          const uint8_t c = u[i];
           if (c < 0x80) {
             buf.push_back(char(c));
           } else {
@@ -153,15 +198,13 @@ void encodeList(TParaList &list, const QString &fileName, Flush flush) {
         }
       }
     }
-    if (p < written || fmt.finalBreak)
+    if (withBreak)
       buf.append(brk);
-    if (buf.size() >= (1u << 20)) {
-      flush(buf);
-      buf.clear();
-    }
+    if (buf.size() >= kPiece)
+      flushBuf();
   }
-  if (!buf.empty())
-    flush(buf);
+  endRun();
+  flushBuf();
 }
 
 } // namespace
@@ -350,7 +393,7 @@ void TQvTextFile::decodeKept(TParaList &list, const uint8_t *u, qsizetype n, boo
 
 QByteArray TQvTextFile::Encode(TParaList &list, const QString &fileName) {
   QByteArray out;
-  encodeList(list, fileName, [&](const std::string &piece) { out.append(piece.data(), qsizetype(piece.size())); });
+  encodeList(list, fileName, [&](const char *data, size_t n) { out.append(data, qsizetype(n)); });
   return out;
 }
 
@@ -401,7 +444,7 @@ void TQvTextFile::SaveToFile(const QString &name) {
     if (m_makeBackup)
       out.setBackup(BackupFileName(out.target(), m_backupExt));
     out.open();
-    encodeList(*m_list, name, [&](const std::string &piece) { out.write(piece.data(), qint64(piece.size())); });
+    encodeList(*m_list, name, [&](const char *data, size_t n) { out.write(data, qint64(n)); });
     out.commit();
   } catch (const qv::EFileError &e) {
     throw EInOutError(e.message());

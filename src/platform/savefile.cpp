@@ -161,7 +161,7 @@ void SaveFile::commit() {
   if (!d || !d->open)
     fail(QStringLiteral("the file is not open for writing"));
   // flushing here reports a full disk by its own name
-  if (::fsync(d->out.handle()) != 0 && errno != EINVAL)
+  if (::fdatasync(d->out.handle()) != 0 && errno != EINVAL)
     fail(systemReason(errno));
   // Back up the old file under a temporary name first: if the save fails the
   // previous backup stays untouched.

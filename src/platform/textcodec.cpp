@@ -95,6 +95,27 @@ qsizetype findLineEnd(const char *s, qsizetype i, qsizetype n, bool &high) {
   uint32_t seenHigh = 0;
 #if defined(__SSE2__)
   const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  const auto ends = [&](__m128i v) {
+    return uint64_t(uint32_t(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)))));
+  };
+  const auto highs = [](__m128i v) { return uint64_t(uint32_t(_mm_movemask_epi8(v))); };
+  // 64 bytes a step: most lines end within the first step, so the loop
+  // rarely runs twice
+  uint64_t seenHigh64 = 0;
+  for (; i + 64 <= n; i += 64) {
+    const auto *q = reinterpret_cast<const __m128i *>(s + i);
+    const __m128i v0 = _mm_loadu_si128(q), v1 = _mm_loadu_si128(q + 1), v2 = _mm_loadu_si128(q + 2),
+                  v3 = _mm_loadu_si128(q + 3);
+    const uint64_t e = ends(v0) | ends(v1) << 16 | ends(v2) << 32 | ends(v3) << 48;
+    const uint64_t h = highs(v0) | highs(v1) << 16 | highs(v2) << 32 | highs(v3) << 48;
+    if (e) {
+      const int k = __builtin_ctzll(e);
+      high = high || (seenHigh64 | (h & ((uint64_t(1) << k) - 1))) != 0;
+      return i + k;
+    }
+    seenHigh64 |= h;
+  }
+  seenHigh = seenHigh64 != 0;
   for (; i + 16 <= n; i += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
     const uint32_t ends = uint32_t(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));

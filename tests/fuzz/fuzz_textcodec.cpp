@@ -26,6 +26,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   const bool valid = fuzz::referenceValidUtf8(bytes);
 
+  // line ends from every start (near the beginning, then a sample): the next
+  // CR or LF, and whether a byte above 127 comes before it
+  for (qsizetype from = 0; from <= n; from += from < 80 ? 1 : 61) {
+    qsizetype end = from;
+    bool high = false;
+    while (end < n && bytes[end] != '\r' && bytes[end] != '\n')
+      high = high || uchar(bytes[end++]) >= 0x80;
+    bool got = false;
+    FUZZ_CHECK(qv::findLineEnd(bytes.constData(), from, n, got) == end);
+    FUZZ_CHECK(got == high);
+  }
+
   // Windows-1252: every byte is one character and comes back
   const QString w = qv::decode(bytes, qv::TextFormat::Windows1252);
   FUZZ_CHECK(w.size() == n);
