@@ -9,6 +9,31 @@ class TestTextCodec : public QObject {
   Q_OBJECT
 
 private slots:
+  // The next CR or LF and whether a byte above 127 comes before it, for a
+  // break and a high byte at every place around the 16- and 64-byte steps.
+  void findLineEndAtEveryPlace() {
+    for (const char brk : {'\r', '\n'})
+      for (int at = 0; at < 140; ++at)
+        for (int high : {-1, 0, at / 2, at - 1, at + 1, at + 20}) {
+          QByteArray text(150, 'x');
+          if (at < text.size())
+            text[at] = brk;
+          if (high >= 0 && high < text.size() && high != at)
+            text[high] = char(0xC3);
+          for (int from : {0, 1, 7, at / 3}) {
+            if (from > at)
+              continue;
+            bool seen = false;
+            const qsizetype end = qv::findLineEnd(text.constData(), from, text.size(), seen);
+            QCOMPARE(end, qsizetype(at));
+            QCOMPARE(seen, high >= from && high < at);
+          }
+        }
+    bool seen = false;
+    QCOMPARE(qv::findLineEnd("abc\xC3", 0, 4, seen), qsizetype(4)); // no break: the end
+    QVERIFY(seen);
+  }
+
   // Bytes -> lines and format -> the same bytes again.
   void decodeAndEncodeBack_data() {
     QTest::addColumn<QByteArray>("bytes");
