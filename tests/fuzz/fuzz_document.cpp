@@ -7,11 +7,13 @@
 #include "textcodec.h"
 #include "textfile.h"
 
+#include <QStringDecoder>
+
 namespace {
 
 QString decodeLine(const QByteArray &b, bool utf8) {
-  if (utf8)
-    return QString::fromUtf8(b);
+  if (utf8) // keeping a leading EF BB BF as U+FEFF, as text
+    return QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom).decode(b);
   QString s;
   for (char c : b) {
     const char32_t u = qv::cp1252ToUnicode(uint8_t(c));
