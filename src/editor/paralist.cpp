@@ -38,9 +38,17 @@ struct Block {
   bool mapped = false;
 };
 
-std::mutex g_poolMutex;
-std::vector<Block> g_pool;
-size_t g_pooled = 0;
+// Never destroyed: lists may still free blocks while the program exits, and
+// what it holds stays reachable for leak checkers.
+struct Pool {
+  std::mutex mutex;
+  std::vector<Block> blocks;
+  size_t bytes = 0;
+};
+Pool &pool() {
+  static Pool *p = new Pool;
+  return *p;
+}
 
 Block allocBlock(size_t size, size_t mapFrom) {
   if (size >= mapFrom) {
@@ -61,13 +69,14 @@ Block allocBlock(size_t size, size_t mapFrom) {
   while (rounded < size)
     rounded *= 2;
   {
-    std::lock_guard<std::mutex> lock(g_poolMutex);
-    for (size_t i = 0; i < g_pool.size(); ++i)
-      if (g_pool[i].size == rounded) {
-        const Block b = g_pool[i];
-        g_pool[i] = g_pool.back();
-        g_pool.pop_back();
-        g_pooled -= b.size;
+    Pool &pl = pool();
+    std::lock_guard<std::mutex> lock(pl.mutex);
+    for (size_t i = 0; i < pl.blocks.size(); ++i)
+      if (pl.blocks[i].size == rounded) {
+        const Block b = pl.blocks[i];
+        pl.blocks[i] = pl.blocks.back();
+        pl.blocks.pop_back();
+        pl.bytes -= b.size;
         return b;
       }
   }
@@ -85,11 +94,15 @@ void freeBlock(const Block &b) {
     return;
   }
   {
-    std::lock_guard<std::mutex> lock(g_poolMutex);
-    if (g_pooled + b.size <= kPoolLimit) {
-      g_pool.push_back(b);
-      g_pooled += b.size;
-      return;
+    Pool &pl = pool();
+    std::lock_guard<std::mutex> lock(pl.mutex);
+    if (pl.bytes + b.size <= kPoolLimit) {
+      try {
+        pl.blocks.push_back(b); // called from destructors: never throws out
+        pl.bytes += b.size;
+        return;
+      } catch (const std::bad_alloc &) {
+      }
     }
   }
   std::free(b.p);

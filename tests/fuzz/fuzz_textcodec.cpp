@@ -31,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   for (qsizetype from = 0; from <= n; from += from < 80 ? 1 : 61) {
     qsizetype end = from;
     bool high = false;
-    while (end < n && bytes[end] != '\r' && bytes[end] != '\n')
-      high = high || uchar(bytes[end++]) >= 0x80;
+    for (; end < n && bytes[end] != '\r' && bytes[end] != '\n'; ++end)
+      high = high || uchar(bytes[end]) >= 0x80;
     bool got = false;
     FUZZ_CHECK(qv::findLineEnd(bytes.constData(), from, n, got) == end);
     FUZZ_CHECK(got == high);
