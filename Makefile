@@ -3,6 +3,9 @@
 #   make test  - install what is missing, build, run every test
 # make test SANITIZE=address,undefined builds in its own folder with those
 # sanitizers and runs the same tests there.
+# make fuzz [FUZZ_SECONDS=60] builds the fuzz targets of tests/fuzz with clang
+# in build-fuzz and runs each for that many seconds (a tool, not a test);
+# new inputs go to build-fuzz/corpus/<target>, faults to build-fuzz/crashes.
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= 2
 SANITIZE ?=
@@ -55,5 +58,23 @@ bench: build
 	QT_QPA_PLATFORM=offscreen ./$(BUILD_DIR)/bench/bench_spell $(BENCH_ARGS)
 	QT_QPA_PLATFORM=offscreen ./$(BUILD_DIR)/bench/bench_preview $(BENCH_ARGS)
 
+FUZZ_DIR ?= build-fuzz
+
+fuzz:
+	@bash scripts/deps.sh fuzz
+	@if [ ! -f $(FUZZ_DIR)/build.ninja ]; then \
+	  cmake -S tests/fuzz -B $(FUZZ_DIR) -G Ninja -DCMAKE_CXX_COMPILER=clang++; \
+	fi
+	cmake --build $(FUZZ_DIR) -j$(JOBS)
+	@mkdir -p $(FUZZ_DIR)/crashes; status=0; \
+	for t in $$(tr ';' ' ' < $(FUZZ_DIR)/targets.txt); do \
+	  mkdir -p $(FUZZ_DIR)/corpus/$$t; \
+	  echo "== fuzz_$$t for $(FUZZ_SECONDS) s"; \
+	  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ./$(FUZZ_DIR)/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_DIR)/crashes/$$t- \
+	    $(FUZZ_DIR)/corpus/$$t tests/fuzz/corpus/$$t || status=1; \
+	done; exit $$status
+
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-sanitize build-fuzz

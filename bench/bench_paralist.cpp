@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -19,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -116,6 +118,20 @@ void BM_WriteBytes(benchmark::State &st) {
     if (!f.open(QIODevice::WriteOnly))
       std::abort();
     f.write(bytes);
+  }
+  st.SetLabel(in.name);
+}
+
+// The honest baseline of a save: the same bytes through QSaveFile, which
+// writes a temporary file, flushes it to disk and renames it over the target.
+void BM_WriteBytesSaveFile(benchmark::State &st) {
+  const Input in = inputFor(int(st.range(0)));
+  const QByteArray bytes = readBytes(in.path);
+  const QString out = g_dir->path() + QStringLiteral("/savefile-out.html");
+  for (auto _ : st) {
+    QSaveFile f(out);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+      std::abort();
   }
   st.SetLabel(in.name);
 }
@@ -380,18 +396,47 @@ void BM_Memory50MB_TParaList(benchmark::State &st) {
   }
 }
 
-// Collects the mean real time of every run to print ratios at the end.
+// Collects the real and CPU time of every run to print ratios at the end:
+// the median over repetitions (--benchmark_repetitions) when there are any.
+// On a shared machine the CPU-time ratio is the steadier one; the real-time
+// ratio also counts waiting for the disk.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-  std::map<std::string, double> times;
+  struct Times {
+    std::vector<double> real, cpu;
+  };
+  std::map<std::string, Times> runs;    // each repetition, by name
+  std::map<std::string, Times> medians; // the median aggregate, by name
   std::map<std::string, double> counters;
-  void ReportRuns(const std::vector<Run> &runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run &r : runs) {
-      times[r.benchmark_name()] = r.GetAdjustedRealTime();
+  void ReportRuns(const std::vector<Run> &list) override {
+    ConsoleReporter::ReportRuns(list);
+    for (const Run &r : list) {
+      if (r.run_type == Run::RT_Aggregate) {
+        if (r.aggregate_name == "median") {
+          medians[r.run_name.str()].real.push_back(r.GetAdjustedRealTime());
+          medians[r.run_name.str()].cpu.push_back(r.GetAdjustedCPUTime());
+        }
+        continue;
+      }
+      runs[r.benchmark_name()].real.push_back(r.GetAdjustedRealTime());
+      runs[r.benchmark_name()].cpu.push_back(r.GetAdjustedCPUTime());
       for (const auto &c : r.counters)
         counters[r.benchmark_name() + ":" + c.first] = c.second;
     }
+  }
+
+  // Median real (or CPU) time of the benchmark whose name starts with prefix.
+  double time(const std::string &prefix, bool cpu) const {
+    for (const auto *m : {&medians, &runs})
+      for (const auto &[k, v] : *m)
+        if (k.rfind(prefix, 0) == 0) {
+          std::vector<double> t = cpu ? v.cpu : v.real;
+          if (t.empty())
+            continue;
+          std::sort(t.begin(), t.end());
+          return t.size() % 2 ? t[t.size() / 2] : (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2;
+        }
+    return 0;
   }
 };
 
@@ -403,16 +448,18 @@ double find(const std::map<std::string, double> &m, const std::string &prefix) {
 }
 
 void printRatios(const RatioReporter &rep) {
-  std::printf("\nRatios (below 1: ours is faster)\n");
+  std::printf("\nRatios (below 1: ours is faster)                         real    cpu\n");
   const char *inputs[] = {"1", "0", "2"};
   const char *names[] = {"50MB", "1MB", "5MB single line"};
   (void)inputs;
   for (int i = 0; i < 3; ++i) {
     const std::string arg = "/" + std::to_string(i == 0 ? 1 : i == 1 ? 0 : 2);
-    auto t = [&](const char *bm) { return find(rep.times, std::string(bm) + arg); };
-    auto ratio = [&](const char *what, double ours, double theirs) {
-      if (ours > 0 && theirs > 0)
-        std::printf("  %-16s %-34s %6.2f\n", names[i], what, ours / theirs);
+    auto t = [&](const char *bm) { return std::string(bm) + arg; };
+    auto ratio = [&](const char *what, const std::string &ours, const std::string &theirs) {
+      const double o = rep.time(ours, false), th = rep.time(theirs, false);
+      const double oc = rep.time(ours, true), thc = rep.time(theirs, true);
+      if (o > 0 && th > 0)
+        std::printf("  %-16s %-34s %6.2f %6.2f\n", names[i], what, o / th, thc > 0 ? oc / thc : 0.0);
     };
     ratio("load / read bytes", t("BM_Load_TParaList"), t("BM_ReadBytes"));
     ratio("load / QTextDocument", t("BM_Load_TParaList"), t("BM_Load_QTextDocument"));
@@ -421,11 +468,12 @@ void printRatios(const RatioReporter &rep) {
     ratio("search / QTextDocument", t("BM_Search_TParaList"), t("BM_Search_QTextDocument"));
     ratio("search / QScintilla", t("BM_Search_TParaList"), t("BM_Search_QScintilla"));
     ratio("save / write bytes", t("BM_Save_TParaList"), t("BM_WriteBytes"));
+    ratio("save / QSaveFile write", t("BM_Save_TParaList"), t("BM_WriteBytesSaveFile"));
     ratio("save / QTextDocument", t("BM_Save_TParaList"), t("BM_Save_QTextDocument"));
     ratio("save / QScintilla", t("BM_Save_TParaList"), t("BM_Save_QScintilla"));
   }
-  const double ks0 = find(rep.times, "BM_Keystroke_TParaList/0"), ks1 = find(rep.times, "BM_Keystroke_TParaList/1"),
-               ks2 = find(rep.times, "BM_Keystroke_TParaList/2");
+  const double ks0 = rep.time("BM_Keystroke_TParaList/0", false), ks1 = rep.time("BM_Keystroke_TParaList/1", false),
+               ks2 = rep.time("BM_Keystroke_TParaList/2", false);
   if (ks0 > 0)
     std::printf("  keystroke in 1M paragraphs: middle/start %.2f, end/start %.2f\n", ks1 / ks0, ks2 / ks0);
   const double mem = find(rep.counters, "BM_Memory50MB_TParaList");
@@ -438,6 +486,7 @@ void printRatios(const RatioReporter &rep) {
 #define INPUTS ->Arg(0)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_ReadBytes) INPUTS;
 BENCHMARK(BM_WriteBytes) INPUTS;
+BENCHMARK(BM_WriteBytesSaveFile) INPUTS;
 BENCHMARK(BM_Load_TParaList) INPUTS;
 BENCHMARK(BM_Load_QTextDocument) INPUTS->Iterations(2);
 BENCHMARK(BM_Load_QScintilla) INPUTS;

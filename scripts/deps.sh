@@ -12,6 +12,10 @@ PACKAGES=(
   wamerican fonts-liberation2
   ccache
 )
+# make fuzz (scripts/deps.sh fuzz): clang with libFuzzer and the sanitizer runtimes
+if [ "${1:-}" = fuzz ]; then
+  PACKAGES+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

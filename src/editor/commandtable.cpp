@@ -363,7 +363,12 @@ void TQvCommandProcessor::SaveTable(const QString &tableName, const QString &fil
   const TQvCommandTable *t = FindTable(tableName);
   if (!t)
     throw ETableNotFound();
-  QByteArray out = t->TableName().toUtf8() + '\n';
+  // The name is one line of UTF-8: a line break in it would end it early, and
+  // a leading U+FEFF would read back as a byte-order mark, so it gets one.
+  QString name = t->TableName();
+  name.replace(u'\r', u' ').replace(u'\n', u' ');
+  QByteArray out = name.startsWith(QChar(0xFEFF)) ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+  out += name.toUtf8() + '\n';
   for (const TQvCommandEntry &e : t->Commands())
     out += QString::asprintf("%4d%4d%4d%4d%6d\n", e.Key1, e.Shift1, e.Key2, e.Shift2, e.Cmd).toLatin1();
   try {

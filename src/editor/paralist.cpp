@@ -8,21 +8,136 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
+
+#include <sys/mman.h>
 
 // ---------------------------------------------------------------------------
 // Storage: nodes come from a pool; text read from a file lives in large arena
 // chunks (no per-paragraph allocation), and moves to a buffer of its own the
 // first time the paragraph grows.
 
+namespace {
+
+// Blocks for node chunks and file buffers. Large ones (node chunks from 4 MB,
+// file buffers from 32 MB) come straight from the system, aligned to and
+// advised for huge pages: a large file and its paragraphs then fault in 2 MB
+// at a time instead of 4 KB, which is most of what filling them costs. The
+// others of lists that are gone are kept (up to 64 MB, about what the C
+// library itself keeps of freed memory) for the next list, so that opening a
+// file again does not fault its memory in anew.
+constexpr size_t kHugePage = size_t(2) << 20;
+constexpr size_t kNodesMappedFrom = size_t(4) << 20;
+constexpr size_t kBytesMappedFrom = size_t(32) << 20;
+constexpr size_t kPoolLimit = size_t(64) << 20;
+
+struct Block {
+  void *p = nullptr;
+  size_t size = 0;
+  bool mapped = false;
+};
+
+// Never destroyed: lists may still free blocks while the program exits, and
+// what it holds stays reachable for leak checkers.
+struct Pool {
+  std::mutex mutex;
+  std::vector<Block> blocks;
+  size_t bytes = 0;
+};
+Pool &pool() {
+  static Pool *p = new Pool;
+  return *p;
+}
+
+Block allocBlock(size_t size, size_t mapFrom) {
+  if (size >= mapFrom) {
+    size = (size + kHugePage - 1) & ~(kHugePage - 1);
+    void *m = ::mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED)
+      throw std::bad_alloc();
+    const uintptr_t start = (uintptr_t(m) + kHugePage - 1) & ~uintptr_t(kHugePage - 1);
+    const size_t head = start - uintptr_t(m);
+    if (head)
+      ::munmap(m, head);
+    if (kHugePage - head)
+      ::munmap(reinterpret_cast<void *>(start + size), kHugePage - head);
+    ::madvise(reinterpret_cast<void *>(start), size, MADV_HUGEPAGE);
+    return {reinterpret_cast<void *>(start), size, true};
+  }
+  size_t rounded = 4096;
+  while (rounded < size)
+    rounded *= 2;
+  {
+    Pool &pl = pool();
+    std::lock_guard<std::mutex> lock(pl.mutex);
+    for (size_t i = 0; i < pl.blocks.size(); ++i)
+      if (pl.blocks[i].size == rounded) {
+        const Block b = pl.blocks[i];
+        pl.blocks[i] = pl.blocks.back();
+        pl.blocks.pop_back();
+        pl.bytes -= b.size;
+        return b;
+      }
+  }
+  void *p = std::malloc(rounded);
+  if (!p)
+    throw std::bad_alloc();
+  return {p, rounded, false};
+}
+
+void freeBlock(const Block &b) {
+  if (!b.p)
+    return;
+  if (b.mapped) {
+    ::munmap(b.p, b.size);
+    return;
+  }
+  {
+    Pool &pl = pool();
+    std::lock_guard<std::mutex> lock(pl.mutex);
+    if (pl.bytes + b.size <= kPoolLimit) {
+      try {
+        pl.blocks.push_back(b); // called from destructors: never throws out
+        pl.bytes += b.size;
+        return;
+      } catch (const std::bad_alloc &) {
+      }
+    }
+  }
+  std::free(b.p);
+}
+
+} // namespace
+
 struct TParaList::Arena {
   static constexpr size_t ChunkSize = 4 << 20;
-  static constexpr int NodesPerChunk = 4096;
+  static constexpr size_t FirstNodeChunk = 64;    // nodes; a small text stays small
+  static constexpr size_t MaxNodeChunk = 1 << 18; // chunks double up to this
   std::vector<std::unique_ptr<uint8_t[]>> chunks;
   size_t used = ChunkSize;
-  std::vector<std::unique_ptr<TParaNode[]>> nodeChunks;
+  // Nodes are handed out from the newest chunk in order, so a loaded text's
+  // paragraphs lie one after another in memory; released ones are reused.
+  std::vector<Block> nodeChunks;
+  TParaNode *nextNode = nullptr;
+  TParaNode *endNode = nullptr;
+  size_t nodeChunkSize = 0;
   TParaNode *freeNodes = nullptr;
+  // Set once any paragraph holds memory of its own (text or line table);
+  // until then the list frees nothing paragraph by paragraph.
+  bool nodesOwnMemory = false;
   std::vector<QByteArray> adopted; // file buffers that loaded paragraphs point into
+  std::vector<Block> loadBlocks;   // the same, read straight into a block
+
+  Arena() = default;
+  Arena(const Arena &) = delete;
+  Arena &operator=(const Arena &) = delete;
+  ~Arena() {
+    for (const Block &b : nodeChunks)
+      freeBlock(b);
+    for (const Block &b : loadBlocks)
+      freeBlock(b);
+  }
 
   uint8_t *allocText(size_t n) {
     if (n > ChunkSize / 4) {
@@ -40,18 +155,22 @@ struct TParaList::Arena {
   }
 
   TParaNode *allocNode() {
-    if (!freeNodes) {
-      nodeChunks.emplace_back(new TParaNode[NodesPerChunk]);
-      TParaNode *c = nodeChunks.back().get();
-      for (int i = 0; i < NodesPerChunk; ++i) {
-        c[i].next = freeNodes;
-        freeNodes = &c[i];
+    TParaNode *n;
+    if (freeNodes) {
+      n = freeNodes;
+      freeNodes = n->next;
+    } else {
+      if (nextNode == endNode) {
+        nodeChunkSize = nodeChunkSize ? std::min(nodeChunkSize * 2, MaxNodeChunk) : FirstNodeChunk;
+        nodeChunks.reserve(nodeChunks.size() + 1);
+        const Block b = allocBlock(nodeChunkSize * sizeof(TParaNode), kNodesMappedFrom);
+        nodeChunks.push_back(b);
+        nextNode = static_cast<TParaNode *>(b.p);
+        endNode = nextNode + b.size / sizeof(TParaNode);
       }
+      n = nextNode++;
     }
-    TParaNode *n = freeNodes;
-    freeNodes = n->next;
-    *n = TParaNode();
-    return n;
+    return new (n) TParaNode();
   }
 
   void releaseNode(TParaNode *n) {
@@ -146,7 +265,19 @@ QString TParaNode::text(int from, int n) const {
     return QString();
   if (!wide)
     return QString::fromLatin1(reinterpret_cast<const char *>(data) + from, n);
-  return QString::fromUcs4(static_cast<const char32_t *>(data) + from, n);
+  // by hand: QString::fromUcs4 drops a leading U+FEFF as a byte-order mark
+  const char32_t *s = static_cast<const char32_t *>(data) + from;
+  QString out;
+  out.reserve(n);
+  for (int i = 0; i < n; ++i) {
+    if (s[i] < 0x10000) {
+      out.append(QChar(char16_t(s[i])));
+    } else {
+      out.append(QChar(QChar::highSurrogate(s[i])));
+      out.append(QChar(QChar::lowSurrogate(s[i])));
+    }
+  }
+  return out;
 }
 
 void TParaNode::codePoints(int from, int n, std::u32string &out) const {
@@ -241,7 +372,7 @@ TParaList::TParaList(int undoBufferSize) : m_arena(std::make_unique<Arena>()) {
 
 TParaList::~TParaList() {
   m_undo.reset(); // frees the paragraphs its records own
-  TParaNode *n = m_first;
+  TParaNode *n = m_arena->nodesOwnMemory ? m_first : nullptr;
   while (n) {
     TParaNode *next = n->next;
     if (n->heap)
@@ -288,6 +419,7 @@ void TParaList::setNodeText(TParaNode *n, const char32_t *s, int count) {
     return;
   }
   const int cap = initialCapacity(count);
+  m_arena->nodesOwnMemory = true;
   void *buf = std::malloc(size_t(cap) * (wide ? sizeof(char32_t) : 1));
   if (!buf)
     throw EEditorError::fromCode(qvErrNoMemory);
@@ -322,6 +454,7 @@ void TParaList::setNodeNarrow(TParaNode *n, const uint8_t *s, int count, bool in
     n->heap = false;
   } else {
     const int cap = initialCapacity(count);
+    m_arena->nodesOwnMemory = true;
     void *buf = std::malloc(size_t(cap));
     if (!buf)
       throw EEditorError::fromCode(qvErrNoMemory);
@@ -337,6 +470,7 @@ void TParaList::ensureCapacity(TParaNode *n, int needed, bool wide) {
   if (n->heap && n->cap >= needed && toWide == n->wide)
     return;
   const int cap = grownCapacity(needed);
+  m_arena->nodesOwnMemory = true;
   void *buf = std::malloc(size_t(cap) * (toWide ? sizeof(char32_t) : 1));
   if (!buf)
     throw std::bad_alloc();
@@ -575,6 +709,7 @@ void TParaList::setLineStarts(TParaNode *n, const std::vector<int32_t> &starts) 
     int cap = ((count + count / 5 + 7) / 8) * 8;
     if (cap < 8)
       cap = 8;
+    m_arena->nodesOwnMemory = true;
     auto *t = static_cast<int32_t *>(std::realloc(n->lineStarts, size_t(cap) * sizeof(int32_t)));
     if (!t)
       throw std::bad_alloc();
@@ -1348,6 +1483,31 @@ int TParaList::appendLoaded(TParaNode *n, qint64 bytes) {
   m_textBytes += bytes;
   setCache(m_last, m_paraCount, m_lineCount - m_last->lineCount + 1);
   return 0;
+}
+
+uint8_t *TParaList::LoadBuffer(qsizetype n) {
+  m_arena->loadBlocks.reserve(m_arena->loadBlocks.size() + 1);
+  Block b = allocBlock(size_t(std::max<qsizetype>(n, 1)), kBytesMappedFrom);
+  if (!m_arena->loadBlocks.empty()) {
+    const Block old = m_arena->loadBlocks.back();
+    std::memcpy(b.p, old.p, std::min(old.size, b.size));
+    m_arena->loadBlocks.pop_back();
+    freeBlock(old);
+  }
+  m_arena->loadBlocks.push_back(b);
+  return static_cast<uint8_t *>(b.p);
+}
+
+bool TParaList::InLoadedBytes(const void *p, qsizetype n) const {
+  const auto *b = static_cast<const uint8_t *>(p);
+  for (const Block &k : m_arena->loadBlocks)
+    if (b >= static_cast<const uint8_t *>(k.p) && b + n <= static_cast<const uint8_t *>(k.p) + k.size)
+      return true;
+  for (const QByteArray &k : m_arena->adopted)
+    if (b >= reinterpret_cast<const uint8_t *>(k.constData()) &&
+        b + n <= reinterpret_cast<const uint8_t *>(k.constData()) + k.size())
+      return true;
+  return false;
 }
 
 uint8_t *TParaList::AdoptLoadBuffer(QByteArray &&bytes) {

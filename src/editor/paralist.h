@@ -182,6 +182,13 @@ public:
   // Keeps the bytes read from a file alive as long as the list, so that
   // paragraphs can use them in place; returns where they now are.
   uint8_t *AdoptLoadBuffer(QByteArray &&bytes);
+  // Room for n bytes of a file, kept like an adopted buffer. A second call
+  // gives larger room holding the bytes of the first (a file that grew while
+  // it was read).
+  uint8_t *LoadBuffer(qsizetype n);
+  // Whether [p, p + n) lies inside bytes the list was loaded from; saving
+  // writes unchanged stretches of them as they are.
+  bool InLoadedBytes(const void *p, qsizetype n) const;
 
   // --- bookmarks 0..9 ---
   TBookmark Bookmark(int i) const { return (i >= 0 && i <= 9) ? m_bookmarks[i] : TBookmark{}; }

@@ -105,28 +105,73 @@ private:
   std::vector<uint8_t> m_bytes;
 };
 
-// Streams the encoded text in pieces to `flush`.
+// Streams the encoded text in pieces to `flush(data, size)`. Stretches of
+// unchanged paragraphs that still lie, with the breaks between them, in the
+// bytes the text was loaded from are passed on from there without a copy.
 template <typename Flush>
 void encodeList(TParaList &list, const QString &fileName, Flush flush) {
   const TTextFormat &fmt = list.Format();
   const bool utf8 = fmt.encoding == TTextFormat::Utf8;
+  constexpr size_t kPiece = 1 << 20;
+  constexpr qsizetype kDirect = 64 << 10; // shorter stretches are copied
   std::string buf;
-  buf.reserve(1 << 20);
+  buf.reserve(kPiece);
+  const auto flushBuf = [&] {
+    if (!buf.empty())
+      flush(buf.data(), buf.size());
+    buf.clear();
+  };
+  const char *runBegin = nullptr, *runEnd = nullptr;
+  const auto endRun = [&] {
+    if (!runBegin)
+      return;
+    if (runEnd - runBegin >= kDirect) {
+      flushBuf();
+      flush(runBegin, size_t(runEnd - runBegin));
+    } else {
+      buf.append(runBegin, size_t(runEnd - runBegin));
+      if (buf.size() >= kPiece)
+        flushBuf();
+    }
+    runBegin = runEnd = nullptr;
+  };
   if (utf8 && fmt.bom)
     buf.append("\xEF\xBB\xBF");
   const char *brk = fmt.breakBytes();
+  const qsizetype brkLen = fmt.breakLength();
   const int count = list.ParaCount();
   const bool lastEmpty = list.Last()->len == 0;
   const int written = lastEmpty ? count - 1 : count;
   int p = 1;
   for (TParaNode *n = list.First(); n && p <= written; n = n->next, ++p) {
+    const bool withBreak = p < written || fmt.finalBreak;
+    const char *s = static_cast<const char *>(n->data);
+    // narrow text read from the file is its own bytes in Windows-1252, and
+    // in UTF-8 when it is ASCII
+    if (!n->wide && n->len > 0 && list.InLoadedBytes(s, n->len) && (!utf8 || isAscii(s, n->len))) {
+      if (runBegin && s != runEnd)
+        endRun();
+      if (!runBegin)
+        runBegin = s;
+      runEnd = s + n->len;
+      if (!withBreak)
+        continue;
+      if (list.InLoadedBytes(runEnd, brkLen) && std::memcmp(runEnd, brk, size_t(brkLen)) == 0) {
+        runEnd += brkLen;
+        continue;
+      }
+      endRun();
+      buf.append(brk);
+      continue;
+    }
+    endRun();
     if (!n->wide && utf8) {
-      const uint8_t *s = static_cast<const uint8_t *>(n->data);
-      if (isAscii(reinterpret_cast<const char *>(s), n->len)) {
-        buf.append(reinterpret_cast<const char *>(s), size_t(n->len));
+      const uint8_t *u = reinterpret_cast<const uint8_t *>(s);
+      if (isAscii(s, n->len)) {
+        buf.append(s, size_t(n->len));
       } else {
         for (int i = 0; i < n->len; ++i) {
-          const uint8_t c = s[i];
+          const uint8_t c = u[i];
           if (c < 0x80) {
             buf.push_back(char(c));
           } else {
@@ -153,15 +198,13 @@ void encodeList(TParaList &list, const QString &fileName, Flush flush) {
         }
       }
     }
-    if (p < written || fmt.finalBreak)
+    if (withBreak)
       buf.append(brk);
-    if (buf.size() >= (1u << 20)) {
-      flush(buf);
-      buf.clear();
-    }
+    if (buf.size() >= kPiece)
+      flushBuf();
   }
-  if (!buf.empty())
-    flush(buf);
+  endRun();
+  flushBuf();
 }
 
 } // namespace
@@ -264,45 +307,69 @@ QString TQvTextFile::BackupFileName(const QString &file, const QString &ext) {
 }
 
 void TQvTextFile::DecodeInto(TParaList &list, QByteArray bytes, bool trim) {
-  qsizetype n = bytes.size();
-  const char *data = reinterpret_cast<const char *>(list.AdoptLoadBuffer(std::move(bytes)));
-  qsizetype body = 0;
-  bool ascii = false;
-  const TTextFormat fmt = qv::detectFormat(QByteArrayView(data, n), &body, &ascii);
-  data += body;
-  n -= body;
-  const auto *u = reinterpret_cast<const uint8_t *>(data);
+  const qsizetype n = bytes.size();
+  decodeKept(list, list.AdoptLoadBuffer(std::move(bytes)), n, trim);
+}
+
+void TQvTextFile::decodeKept(TParaList &list, const uint8_t *u, qsizetype n, bool trim) {
+  const char *data = reinterpret_cast<const char *>(u);
+
+  // One pass over the bytes finds each line end and whether the line holds
+  // anything above ASCII. ASCII reads the same in both encodings, so the
+  // encoding is decided only at the first line that is not ASCII, by checking
+  // the rest of the text once. A BOM is kept only before valid UTF-8, so it
+  // is decided first.
+  enum class Enc { Unknown, Utf8, Cp1252 } enc = Enc::Unknown;
+  TTextFormat fmt;
+  qsizetype pos = 0;
+  if (n >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {
+    if (qv::isValidUtf8(u + 3, n - 3)) {
+      fmt.bom = true;
+      pos = 3;
+      enc = Enc::Utf8;
+    } else {
+      fmt.encoding = TTextFormat::Windows1252;
+      enc = Enc::Cp1252;
+    }
+  }
+  fmt.finalBreak = n == pos || data[n - 1] == '\n' || data[n - 1] == '\r';
+  bool styleKnown = false;
   list.SetFormat(fmt);
 
   LineSink sink(list, trim);
   std::u32string wide;
-  qsizetype pos = 0;
-  // The next CR and LF are each found once and reused until passed, so both
-  // searches cost one pass over the text however short the lines are.
-  qsizetype nextCr = -1, nextLf = -1;
   while (pos < n) {
-    if (nextLf < pos) {
-      const char *nl = static_cast<const char *>(std::memchr(data + pos, '\n', size_t(n - pos)));
-      nextLf = nl ? nl - data : n;
-    }
-    if (nextCr < pos) {
-      const char *cr = static_cast<const char *>(std::memchr(data + pos, '\r', size_t(n - pos)));
-      nextCr = cr ? cr - data : n;
-    }
-    qsizetype lineEnd = nextLf;
-    qsizetype next = nextLf < n ? nextLf + 1 : n;
-    if (nextCr < lineEnd) {
-      const qsizetype c = nextCr;
-      next = (c + 1 == lineEnd && lineEnd < n) ? lineEnd + 1 : c + 1;
-      lineEnd = c;
+    bool high = false;
+    const qsizetype lineEnd = qv::findLineEnd(data, pos, n, high);
+    qsizetype next = lineEnd + 1;
+    if (lineEnd < n) {
+      const bool crlf = data[lineEnd] == '\r' && lineEnd + 1 < n && data[lineEnd + 1] == '\n';
+      if (crlf)
+        ++next;
+      if (!styleKnown) {
+        // the first break is the file's style; the list is still empty here
+        fmt.lineBreak = crlf ? TTextFormat::CRLF : data[lineEnd] == '\r' ? TTextFormat::CR : TTextFormat::LF;
+        styleKnown = true;
+        list.SetFormat(fmt);
+      }
     }
     const qsizetype len = lineEnd - pos;
     if (len > INT_MAX)
       throw EEditorError::fromCode(qvErrParaTooLong);
     const uint8_t *s = u + pos;
-    if (ascii || isAscii(data + pos, len)) {
+    if (!high) {
       sink.narrow(s, int(len), true, true);
-    } else if (fmt.encoding == TTextFormat::Utf8) {
+      pos = next;
+      continue;
+    }
+    if (enc == Enc::Unknown) {
+      enc = qv::isValidUtf8(s, n - pos) ? Enc::Utf8 : Enc::Cp1252;
+      if (enc == Enc::Cp1252) {
+        fmt.encoding = TTextFormat::Windows1252;
+        list.SetFormat(fmt); // the lines so far are ASCII: their counts stay
+      }
+    }
+    if (enc == Enc::Utf8) {
       wide.resize(size_t(len));
       wide.resize(size_t(qv::decodeValidUtf8(s, len, wide.data())));
       sink.wide(wide.data(), int(wide.size()));
@@ -326,7 +393,7 @@ void TQvTextFile::DecodeInto(TParaList &list, QByteArray bytes, bool trim) {
 
 QByteArray TQvTextFile::Encode(TParaList &list, const QString &fileName) {
   QByteArray out;
-  encodeList(list, fileName, [&](const std::string &piece) { out.append(piece.data(), qsizetype(piece.size())); });
+  encodeList(list, fileName, [&](const char *data, size_t n) { out.append(data, qsizetype(n)); });
   return out;
 }
 
@@ -335,9 +402,17 @@ void TQvTextFile::LoadFromFile(const QString &name) {
     return;
   m_fileName = name;
   qv::BusyCursor busy;
-  QByteArray bytes;
+  // The bytes go straight into memory the new list keeps, and its paragraphs
+  // point into them; nothing changes until the whole file is read.
+  std::unique_ptr<TParaList> list;
+  const uint8_t *bytes = nullptr;
+  qsizetype size = 0;
   try {
-    bytes = qv::readFileBytes(name);
+    list = newList();
+    size = qv::readFileInto(name, [&](qsizetype n) {
+      bytes = list->LoadBuffer(n);
+      return reinterpret_cast<char *>(const_cast<uint8_t *>(bytes));
+    });
   } catch (const qv::EFileError &e) {
     m_isOpen = false;
     throw EInOutError(e.message());
@@ -345,21 +420,25 @@ void TQvTextFile::LoadFromFile(const QString &name) {
     m_isOpen = false;
     throw EEditorError::fromCode(qvErrNoMemory);
   }
-  loadBytes(std::move(bytes));
+  adoptLoaded(std::move(list), bytes, size);
 }
 
-void TQvTextFile::LoadFromBytes(QByteArray bytes, const QString &name) {
+void TQvTextFile::LoadFromBytes(const QByteArray &data, const QString &name) {
   m_fileName = name;
-  loadBytes(std::move(bytes));
+  std::unique_ptr<TParaList> list = newList();
+  const qsizetype size = data.size();
+  const uint8_t *bytes = size > 0 ? list->LoadBuffer(size) : nullptr;
+  if (size > 0)
+    std::memcpy(const_cast<uint8_t *>(bytes), data.constData(), size_t(size));
+  adoptLoaded(std::move(list), bytes, size);
 }
 
-void TQvTextFile::loadBytes(QByteArray bytes) {
-  auto list = newList();
+void TQvTextFile::adoptLoaded(std::unique_ptr<TParaList> list, const uint8_t *bytes, qsizetype size) {
   try {
     // wrapping once at the end is cheaper than wrapping every line twice
     const bool wrap = list->WordWrap();
     list->SetWordWrap(false);
-    DecodeInto(*list, std::move(bytes), m_trim);
+    decodeKept(*list, bytes, size, m_trim);
     list->SetWordWrap(wrap);
   } catch (...) {
     m_isOpen = false;
@@ -379,7 +458,7 @@ void TQvTextFile::SaveToFile(const QString &name) {
     if (m_makeBackup)
       out.setBackup(BackupFileName(out.target(), m_backupExt));
     out.open();
-    encodeList(*m_list, name, [&](const std::string &piece) { out.write(piece.data(), qint64(piece.size())); });
+    encodeList(*m_list, name, [&](const char *data, size_t n) { out.write(data, qint64(n)); });
     out.commit();
   } catch (const qv::EFileError &e) {
     throw EInOutError(e.message());

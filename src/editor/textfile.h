@@ -33,7 +33,7 @@ public:
   void LoadFromFile(const QString &name);
   // Loads text that was read elsewhere (a recovery copy) as if it were the
   // file `name`: the same decoding, limits and errors as LoadFromFile.
-  void LoadFromBytes(QByteArray bytes, const QString &name);
+  void LoadFromBytes(const QByteArray &bytes, const QString &name);
   // Writes the text to the file through a temporary file that replaces it
   // only when completely written, after backing up the old file when
   // MakeBackup is on. Raises EInOutError / EEncodingError and then leaves the
@@ -87,7 +87,8 @@ public:
   static QByteArray Encode(TParaList &list, const QString &fileName = QString());
 
 private:
-  void loadBytes(QByteArray bytes);
+  // DecodeInto for bytes the list already keeps.
+  static void decodeKept(TParaList &list, const uint8_t *u, qsizetype n, bool trimWhiteSpace);
   std::unique_ptr<TParaList> newList() const;
   void replaceList(std::unique_ptr<TParaList> list);
 

@@ -27,7 +27,7 @@ EFileError::EFileError(Action action, const QString &path, const QString &reason
 
 QString systemReason(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
 
-QByteArray readFileBytes(const QString &path) {
+qsizetype readFileInto(const QString &path, const std::function<char *(qsizetype)> &room) {
   const auto fail = [&](const QString &reason) { throw EFileError(EFileError::Open, path, reason); };
   // O_NONBLOCK: opening a FIFO must not wait for a writer.
   const int fd = ::open(enc(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -45,12 +45,15 @@ QByteArray readFileBytes(const QString &path) {
   if (!S_ISREG(st.st_mode))
     fail(QStringLiteral("it is not a regular file"));
   // read straight into the buffer; a file that grows meanwhile still loads whole
-  QByteArray bytes(qsizetype(st.st_size) + 1, Qt::Uninitialized);
+  qsizetype size = qsizetype(st.st_size) + 1;
+  char *buf = room(size);
   qsizetype got = 0;
   for (;;) {
-    if (got == bytes.size())
-      bytes.resize(bytes.size() * 2 + 65536);
-    const ssize_t r = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+    if (got == size) {
+      size = size * 2 + 65536;
+      buf = room(size);
+    }
+    const ssize_t r = ::read(fd, buf + got, size_t(size - got));
     if (r < 0) {
       if (errno == EINTR)
         continue;
@@ -60,6 +63,15 @@ QByteArray readFileBytes(const QString &path) {
       break;
     got += r;
   }
+  return got;
+}
+
+QByteArray readFileBytes(const QString &path) {
+  QByteArray bytes;
+  const qsizetype got = readFileInto(path, [&](qsizetype n) {
+    bytes.resize(n);
+    return bytes.data();
+  });
   bytes.resize(got);
   return bytes;
 }
@@ -149,7 +161,7 @@ void SaveFile::commit() {
   if (!d || !d->open)
     fail(QStringLiteral("the file is not open for writing"));
   // flushing here reports a full disk by its own name
-  if (::fsync(d->out.handle()) != 0 && errno != EINVAL)
+  if (::fdatasync(d->out.handle()) != 0 && errno != EINVAL)
     fail(systemReason(errno));
   // Back up the old file under a temporary name first: if the save fails the
   // previous backup stays untouched.

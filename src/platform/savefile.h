@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace qv {
@@ -40,6 +41,10 @@ QString systemReason(int err);
 // Every byte of a regular file. A folder, FIFO or device is refused without
 // waiting on it. Raises EFileError (Open).
 QByteArray readFileBytes(const QString &path);
+// The same into memory of the caller's: `room(n)` gives room for n bytes that
+// holds what the previous room held (the file may grow while it is read).
+// Returns how many bytes were read.
+qsizetype readFileInto(const QString &path, const std::function<char *(qsizetype)> &room);
 
 class SaveFile {
 public:

@@ -1,5 +1,11 @@
 #include "textcodec.h"
 
+#include <QStringDecoder>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace qv {
 
 const char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -85,6 +91,66 @@ bool isValidUtf8(const uint8_t *s, qsizetype n) {
   return true;
 }
 
+qsizetype findLineEnd(const char *s, qsizetype i, qsizetype n, bool &high) {
+  uint32_t seenHigh = 0;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  const auto ends = [&](__m128i v) {
+    return uint64_t(uint32_t(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)))));
+  };
+  const auto highs = [](__m128i v) { return uint64_t(uint32_t(_mm_movemask_epi8(v))); };
+  // 64 bytes a step: most lines end within the first step, so the loop
+  // rarely runs twice
+  uint64_t seenHigh64 = 0;
+  for (; i + 64 <= n; i += 64) {
+    const auto *q = reinterpret_cast<const __m128i *>(s + i);
+    const __m128i v0 = _mm_loadu_si128(q), v1 = _mm_loadu_si128(q + 1), v2 = _mm_loadu_si128(q + 2),
+                  v3 = _mm_loadu_si128(q + 3);
+    const uint64_t e = ends(v0) | ends(v1) << 16 | ends(v2) << 32 | ends(v3) << 48;
+    const uint64_t h = highs(v0) | highs(v1) << 16 | highs(v2) << 32 | highs(v3) << 48;
+    if (e) {
+      const int k = __builtin_ctzll(e);
+      high = high || (seenHigh64 | (h & ((uint64_t(1) << k) - 1))) != 0;
+      return i + k;
+    }
+    seenHigh64 |= h;
+  }
+  seenHigh = seenHigh64 != 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+    const uint32_t ends = uint32_t(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
+    const uint32_t hi = uint32_t(_mm_movemask_epi8(v));
+    if (ends) {
+      const int k = __builtin_ctz(ends);
+      high = high || (seenHigh | (hi & ((1u << k) - 1))) != 0;
+      return i + k;
+    }
+    seenHigh |= hi;
+  }
+#else
+  // a word-at-a-time test for bytes equal to CR or LF
+  constexpr uint64_t ones = 0x0101010101010101ULL;
+  const auto hasByte = [](uint64_t w, uint8_t b) {
+    const uint64_t x = w ^ (ones * b);
+    return ((x - ones) & ~x & kHighBits) != 0;
+  };
+  for (; i + 8 <= n; i += 8) {
+    const uint64_t w = load64(s + i);
+    if (hasByte(w, '\r') || hasByte(w, '\n'))
+      break;
+    seenHigh |= uint32_t((w & kHighBits) != 0);
+  }
+#endif
+  for (; i < n; ++i) {
+    const uint8_t c = uint8_t(s[i]);
+    if (c == '\r' || c == '\n')
+      break;
+    seenHigh |= c & 0x80;
+  }
+  high = high || seenHigh != 0;
+  return i;
+}
+
 int unicodeToCp1252(char32_t c) {
   if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
     return int(c);
@@ -149,8 +215,12 @@ TextFormat detectFormat(QByteArrayView bytes, qsizetype *bodyOffset, bool *ascii
 }
 
 QString decode(QByteArrayView bytes, TextFormat::Encoding enc) {
-  if (enc == TextFormat::Utf8)
-    return QString::fromUtf8(bytes);
+  if (enc == TextFormat::Utf8) {
+    // QString::fromUtf8 drops a leading EF BB BF; inside a text it is the
+    // character U+FEFF and must come back when the text is written.
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return utf8.decode(bytes);
+  }
   QString s(bytes.size(), Qt::Uninitialized);
   QChar *out = s.data();
   for (qsizetype i = 0; i < bytes.size(); ++i)

@@ -52,6 +52,10 @@ QString codePointName(char32_t c);
 bool isAscii(const char *s, qsizetype n);
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool isValidUtf8(const uint8_t *s, qsizetype n);
+// The index of the first CR or LF in s[from, n), n when there is none; `high`
+// becomes true when a byte above 127 comes before it. One pass, 16 bytes at
+// a time, so a loader finds line ends and non-ASCII text together.
+qsizetype findLineEnd(const char *s, qsizetype from, qsizetype n, bool &high);
 
 extern const char16_t kCp1252High[32]; // code points of bytes 0x80..0x9F
 

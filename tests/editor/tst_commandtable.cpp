@@ -301,6 +301,28 @@ private slots:
     QCOMPARE(m->Commands(), (QList<TQvCommandEntry>{entry(113, 0, 0, 0, 300), entry('Q', 4, 'L', 128, ccRestore)}));
   }
 
+  // A saved table loads back with its name and entries.
+  void saveLoadKeepsTheName_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("loaded");
+    QTest::newRow("accented") << QStringLiteral("Caf\u00e9 \u20ac") << QStringLiteral("Caf\u00e9 \u20ac");
+    QTest::newRow("leading U+FEFF") << QStringLiteral("\ufeffKeys") << QStringLiteral("\ufeffKeys");
+    QTest::newRow("line breaks become spaces") << QStringLiteral("two\nlines\r") << QStringLiteral("two lines ");
+  }
+  void saveLoadKeepsTheName() {
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    TQvCommandProcessor p;
+    p.CreateTable(name, false);
+    p.AddCommand(name, entry(37, 0, 0, 0, 46));
+    p.SaveTable(name, dir.filePath("t.txt"));
+    TQvCommandProcessor q;
+    q.Clear();
+    TQvCommandTable *t = q.LoadTable(dir.filePath("t.txt"));
+    QTEST(t->TableName(), "loaded");
+    QCOMPARE(t->Commands(), (QList<TQvCommandEntry>{entry(37, 0, 0, 0, 46)}));
+  }
+
   // The table name is text in the file's encoding: UTF-8 when valid, else
   // Windows-1252 (0x80 is the euro sign there, not a C1 control).
   void loadTableNameEncodings_data() {

@@ -410,12 +410,21 @@ private slots:
     QCOMPARE(l.ByteCount(), 1 + 2 + 3 + 1 + 1); // UTF-8 plus the line break
   }
 
-  void nulIsOrdinaryText() {
+  // NUL, Ctrl-Z and U+FEFF (Qt's UTF-32 decoder drops it as a byte-order
+  // mark when it comes first) are ordinary text.
+  void controlCharactersAreOrdinaryText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("NUL and Ctrl-Z") << QString::fromUtf16(u"a\0b\x1a" "c", 5);
+    QTest::newRow("U+FEFF first, wide text") << QStringLiteral("\ufeff\u20ac\ufeff");
+    QTest::newRow("U+FEFF after a wide character") << QStringLiteral("\u20ac\ufeffx");
+  }
+  void controlCharactersAreOrdinaryText() {
+    QFETCH(QString, text);
     TParaList l;
-    const QString text = QString::fromUtf16(u"a\0b\x1a" "c", 5);
     QCOMPARE(l.InsertChars(1, 1, text), 0);
-    QCOMPARE(l.ParaLength(1), 5);
+    QCOMPARE(l.ParaLength(1), int(text.size()));
     QCOMPARE(l.ParaText(1), text);
+    QCOMPARE(l.Para(1)->text(1), text.mid(1));
   }
 
   void searchInParagraph() {

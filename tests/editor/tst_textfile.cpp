@@ -327,6 +327,49 @@ private slots:
     QCOMPARE(t.ByteCount(), 0);
   }
 
+  // Saving writes unchanged stretches straight from the bytes the text was
+  // read from; edits made in place there, removed paragraphs and a changed
+  // encoding must still come out as the text says.
+  void savedEditsOfALoadedText_data() {
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("unedited") << QByteArray("one two\nthree\n\nfour") << "none" << QByteArray("one two\nthree\n\nfour");
+    QTest::newRow("characters deleted in place")
+        << QByteArray("one two\nthree\nfour\n") << "delete" << QByteArray("one\nthree\nfour\n");
+    QTest::newRow("last character deleted")
+        << QByteArray("one\r\ntwo\r\n") << "delete-last" << QByteArray("on\r\ntwo\r\n");
+    QTest::newRow("paragraph removed") << QByteArray("a\nb\nc\n") << "remove" << QByteArray("a\nc\n");
+    QTest::newRow("empty paragraph removed") << QByteArray("a\n\nc\n") << "remove" << QByteArray("a\nc\n");
+    QTest::newRow("windows-1252 text saved as UTF-8")
+        << QByteArray("caf\xE9\nx\n") << "to-utf8" << QByteArray("caf\xC3\xA9\nx\n");
+    QTest::newRow("trimmed blanks, breaks of another style")
+        << QByteArray("a  \nb\r\nc\rd\n") << "none" << QByteArray("a\nb\nc\nd\n");
+  }
+  void savedEditsOfALoadedText() {
+    QFETCH(QByteArray, input);
+    QFETCH(QString, edit);
+    const QString file = path(QStringLiteral("edits.txt"));
+    writeAll(file, input);
+    TQvTextFile t;
+    t.LoadFromFile(file);
+    TParaList &l = t.List();
+    if (edit == QLatin1String("delete"))
+      l.DeleteChars(1, 4, 4);
+    else if (edit == QLatin1String("delete-last"))
+      l.DeleteChars(1, 3, 1);
+    else if (edit == QLatin1String("remove"))
+      l.RemovePara(2);
+    else if (edit == QLatin1String("to-utf8")) {
+      TTextFormat f = l.Format();
+      f.encoding = TTextFormat::Utf8;
+      l.SetFormat(f);
+    }
+    t.SaveToFile(file);
+    QTEST(readAll(file), "saved");
+    QCOMPARE(t.ByteCount(), qint64(readAll(file).size()));
+  }
+
   void millionEmptyLines() {
     const QString file = path(QStringLiteral("empty-lines.txt"));
     writeAll(file, QByteArray(1000000, '\n'));

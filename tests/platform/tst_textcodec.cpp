@@ -9,6 +9,31 @@ class TestTextCodec : public QObject {
   Q_OBJECT
 
 private slots:
+  // The next CR or LF and whether a byte above 127 comes before it, for a
+  // break and a high byte at every place around the 16- and 64-byte steps.
+  void findLineEndAtEveryPlace() {
+    for (const char brk : {'\r', '\n'})
+      for (int at = 0; at < 140; ++at)
+        for (int high : {-1, 0, at / 2, at - 1, at + 1, at + 20}) {
+          QByteArray text(150, 'x');
+          if (at < text.size())
+            text[at] = brk;
+          if (high >= 0 && high < text.size() && high != at)
+            text[high] = char(0xC3);
+          for (int from : {0, 1, 7, at / 3}) {
+            if (from > at)
+              continue;
+            bool seen = false;
+            const qsizetype end = qv::findLineEnd(text.constData(), from, text.size(), seen);
+            QCOMPARE(end, qsizetype(at));
+            QCOMPARE(seen, high >= from && high < at);
+          }
+        }
+    bool seen = false;
+    QCOMPARE(qv::findLineEnd("abc\xC3", 0, 4, seen), qsizetype(4)); // no break: the end
+    QVERIFY(seen);
+  }
+
   // Bytes -> lines and format -> the same bytes again.
   void decodeAndEncodeBack_data() {
     QTest::addColumn<QByteArray>("bytes");
@@ -44,6 +69,16 @@ private slots:
                                             << W << false << LF << false;
     QTest::newRow("truncated sequence at the end") << QByteArray("ab\xE2\x82") << QStringList{QStringLiteral("ab\u00e2\u201a")}
                                                    << W << false << LF << false;
+    // U+FEFF after the BOM, or at the start of a later line, is text
+    QTest::newRow("U+FEFF starting a line is kept")
+        << QByteArray("a\n\xEF\xBB\xBF" "b\n") << QStringList{QStringLiteral("a"), QStringLiteral("\ufeffb")} << U
+        << false << LF << true;
+    QTest::newRow("U+FEFF after the BOM is kept")
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx") << QStringList{QStringLiteral("\ufeffx")} << U << true << LF
+        << false;
+    QTest::newRow("U+FEFF twice starting a line is kept twice")
+        << QByteArray("a\n\xEF\xBB\xBF\xEF\xBB\xBF") << QStringList{QStringLiteral("a"), QStringLiteral("\ufeff\ufeff")}
+        << U << false << LF << false;
     QTest::newRow("NUL and Ctrl-Z are text") << QByteArray("a\0b\x1A" "c\n", 6) << QStringList{QString::fromLatin1("a\0b\x1A" "c", 5)}
                                              << U << false << LF << true;
   }

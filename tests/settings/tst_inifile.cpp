@@ -167,6 +167,11 @@ private slots:
         << QByteArray("[A]\n") << "A" << "k" << "a\n[B]\r\nx=1" << QByteArray("[A]\nk=a [B]  x=1\n");
     QTest::newRow("bad header is not the section")
         << QByteArray("[A\nk=1\n") << "A" << "k" << "2" << QByteArray("[A\nk=1\n[A]\nk=2\n");
+    // Qt's UTF-8 decoder drops EF BB BF at the start of what it decodes; at
+    // a line's start it is the character U+FEFF of the key
+    QTest::newRow("U+FEFF starting a line is part of its key")
+        << QByteArray("[A]\n\xEF\xBB\xBFk=1\n") << "A" << QStringLiteral("\ufeffk") << "2"
+        << QByteArray("[A]\n\xEF\xBB\xBFk=2\n");
     QTest::newRow("binary junk kept")
         << QByteArray(1, '\0') + "\xFF\xFE junk\n[A]\nk=1\n" << "A" << "k" << "2"
         << QByteArray(1, '\0') + "\xFF\xFE junk\n[A]\nk=2\n";
