@@ -89,6 +89,8 @@ public:
 private:
   // DecodeInto for bytes the list already keeps.
   static void decodeKept(TParaList &list, const uint8_t *u, qsizetype n, bool trimWhiteSpace);
+  // Decodes bytes kept by `list` into it and makes it the text.
+  void adoptLoaded(std::unique_ptr<TParaList> list, const uint8_t *bytes, qsizetype size);
   std::unique_ptr<TParaList> newList() const;
   void replaceList(std::unique_ptr<TParaList> list);
 
