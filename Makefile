@@ -57,6 +57,7 @@ bench: build
 	QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu ./$(BUILD_DIR)/bench/bench_imagemap $(BENCH_ARGS)
 	QT_QPA_PLATFORM=offscreen ./$(BUILD_DIR)/bench/bench_spell $(BENCH_ARGS)
 	QT_QPA_PLATFORM=offscreen ./$(BUILD_DIR)/bench/bench_preview $(BENCH_ARGS)
+	QT_QPA_PLATFORM=offscreen ./$(BUILD_DIR)/bench/bench_recovery $(BENCH_ARGS)
 
 FUZZ_DIR ?= build-fuzz
 

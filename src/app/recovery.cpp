@@ -87,19 +87,29 @@ QStringList TRecovery::Tick(const QList<TfHTML *> &docs) {
     const QString file = fileFor(doc);
     try {
       QDir().mkpath(Folder());
-      QByteArray bytes;
-      try {
-        bytes = TQvTextFile::Encode(ed->List());
-      } catch (const EQvError &) {
+      const QByteArray header = Header(m_session, doc->IsUnsaved() ? QString() : doc->Caption(), doc->Caption());
+      // One pass: the text goes to the file in pieces as it is encoded.
+      bool encoded = true;
+      {
+        qv::SaveFile out(file);
+        out.open();
+        out.write(header);
+        try {
+          TQvTextFile::EncodeTo(ed->List(), QString(), [&](const char *data, size_t n) { out.write(data, qint64(n)); });
+          out.commit();
+        } catch (const EEncodingError &) {
+          out.cancel();
+          encoded = false;
+        }
+      }
+      if (!encoded) {
         // A character the document's encoding cannot hold: keep the text as
         // UTF-8 rather than no copy at all.
         QStringList paras;
         for (int p = 1; p <= ed->List().ParaCount(); ++p)
           paras << ed->List().ParaText(p);
-        bytes = paras.join(u'\n').toUtf8();
+        qv::SaveFile::writeFile(file, header + paras.join(u'\n').toUtf8());
       }
-      qv::SaveFile::writeFile(file, Header(m_session, doc->IsUnsaved() ? QString() : doc->Caption(), doc->Caption()) +
-                                        bytes);
       e.list = list;
       e.version = list->Version();
       e.writtenAtMs = now;

@@ -397,6 +397,11 @@ QByteArray TQvTextFile::Encode(TParaList &list, const QString &fileName) {
   return out;
 }
 
+void TQvTextFile::EncodeTo(TParaList &list, const QString &fileName,
+                           const std::function<void(const char *, size_t)> &write) {
+  encodeList(list, fileName, write);
+}
+
 void TQvTextFile::LoadFromFile(const QString &name) {
   if (name.isEmpty())
     return;

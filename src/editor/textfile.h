@@ -85,6 +85,10 @@ public:
   static void DecodeInto(TParaList &list, QByteArray bytes, bool trimWhiteSpace);
   // The bytes the list saves as. Raises EEncodingError naming `fileName`.
   static QByteArray Encode(TParaList &list, const QString &fileName = QString());
+  // The same bytes handed over in pieces as they are made (no copy of the
+  // whole text). Raises EEncodingError naming `fileName`.
+  static void EncodeTo(TParaList &list, const QString &fileName,
+                       const std::function<void(const char *data, size_t size)> &write);
 
 private:
   // DecodeInto for bytes the list already keeps.
