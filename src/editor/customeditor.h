@@ -186,6 +186,9 @@ private:
 signals:
   // The editor shows a new text (loaded, cleared): a new paragraph list.
   void textReplaced();
+  // The text is about to go with the editor: its paragraph list must no
+  // longer be used.
+  void textGoing();
 
 private:
 

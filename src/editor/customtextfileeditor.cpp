@@ -4,7 +4,11 @@ TQvCustomTextFileEditor::TQvCustomTextFileEditor(QWidget *parent) : TQvCustomEdi
   AttachTextFile(&m_textFile);
 }
 
-TQvCustomTextFileEditor::~TQvCustomTextFileEditor() { AttachTextFile(nullptr); }
+TQvCustomTextFileEditor::~TQvCustomTextFileEditor() {
+  // Helpers that watch the list (children destroyed after it) let go first.
+  emit textGoing();
+  AttachTextFile(nullptr);
+}
 
 void TQvCustomTextFileEditor::LoadFromFile(const QString &name) { m_textFile.LoadFromFile(name); }
 

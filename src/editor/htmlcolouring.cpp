@@ -34,13 +34,18 @@ THtmlColouring::THtmlColouring(TQvCustomEditor *editor)
   for (int t = 0; t < 8; ++t)
     Colours[t] = DefaultColour(THtmlToken(t));
   connect(editor, &TQvCustomEditor::textReplaced, this, [this] { attach(); });
+  connect(editor, &TQvCustomEditor::textGoing, this, [this] {
+    m_list = nullptr;
+    m_editor->OnLineColours = nullptr;
+    m_enabled = false;
+  });
 }
 
 THtmlColouring::~THtmlColouring() {
-  if (m_list && m_enabled)
+  if (m_list && m_enabled) {
     m_list->RemoveView(m_watcher);
-  if (m_enabled)
     m_editor->OnLineColours = nullptr;
+  }
   delete m_watcher;
 }
 

@@ -199,9 +199,10 @@ TextFormat detectFormat(QByteArrayView bytes, qsizetype *bodyOffset, bool *ascii
     off = 0;
   data += off;
   n -= off;
-  const char *nl = static_cast<const char *>(std::memchr(data, '\n', size_t(n)));
+  // memchr must not be given the null pointer of an empty text.
+  const char *nl = n > 0 ? static_cast<const char *>(std::memchr(data, '\n', size_t(n))) : nullptr;
   const qsizetype upTo = nl ? nl - data : n;
-  const char *cr = static_cast<const char *>(std::memchr(data, '\r', size_t(upTo)));
+  const char *cr = upTo > 0 ? static_cast<const char *>(std::memchr(data, '\r', size_t(upTo))) : nullptr;
   if (cr)
     fmt.lineBreak = (cr + 1 < data + n && cr[1] == '\n') ? TextFormat::CRLF : TextFormat::CR;
   else if (nl)

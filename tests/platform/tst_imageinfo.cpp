@@ -30,7 +30,7 @@ QByteArray bmp(int w, int h, int bpp, int colorsUsed = 0, int rowsWritten = -1) 
   const int rowBytes = ((w * bpp + 31) / 32) * 4;
   const int offset = 14 + 40 + 4 * paletteEntries;
   QByteArray b("BM");
-  put32(b, quint32(offset + rowBytes * h));
+  put32(b, quint32(qint64(offset) + qint64(rowBytes) * h));
   put32(b, 0);
   put32(b, quint32(offset));
   put32(b, 40);
@@ -39,7 +39,7 @@ QByteArray bmp(int w, int h, int bpp, int colorsUsed = 0, int rowsWritten = -1) 
   put16(b, 1);
   put16(b, bpp);
   put32(b, 0);
-  put32(b, quint32(rowBytes * h));
+  put32(b, quint32(qint64(rowBytes) * h));
   put32(b, 2835);
   put32(b, 2835);
   put32(b, quint32(colorsUsed));

@@ -465,7 +465,7 @@ private slots:
     QTest::newRow("huge width") << QByteArray("|\n2|2\n16\n\n\nTop\nColumn 1 Width: 99999\n") << "'99999'";
     QTest::newRow("cell without second bar") << QByteArray("|\n2|2\n16\n\n\nTop\n0|1\n") << "line 7";
     QTest::newRow("cell index letters") << QByteArray("|\n2|2\n16\n\n\nTop\nq|1|x\n") << "'q' is not a valid integer";
-    QTest::newRow("NUL bytes") << QByteArray("|\n2|2\n16\n\0\0\nTop\n", 19) << "not a text file";
+    QTest::newRow("NUL bytes") << QByteArray("|\n2|2\n16\n\0\0\nTop\n", 16) << "not a text file";
   }
   void badTableFiles() {
     QFETCH(QByteArray, bytes);
