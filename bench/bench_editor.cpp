@@ -2,6 +2,7 @@
 // the start, middle and end of a 1-million-line document (with and without
 // word wrap), jumping to the last line with a repaint, and replace-all of
 // 100 000 matches in 50 MB against QTextDocument and QScintilla.
+#include "ratioreporter.h"
 #include "commandtable.h"
 #include "textfileeditor.h"
 
@@ -69,9 +70,12 @@ struct Editor {
   }
 };
 
+// The shared editors; main() empties this before the application goes, since
+// a widget must not outlive it.
+std::map<bool, std::unique_ptr<Editor>> g_editors;
+
 Editor &editor(bool wrap) {
-  static std::map<bool, std::unique_ptr<Editor>> eds;
-  auto &e = eds[wrap];
+  auto &e = g_editors[wrap];
   if (!e)
     e = std::make_unique<Editor>(wrap);
   return *e;
@@ -199,40 +203,20 @@ void BM_ReplaceAll_QScintilla(benchmark::State &st) {
   }
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  std::map<std::string, double> times;
-  void ReportRuns(const std::vector<Run> &runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run &r : runs)
-      times[r.benchmark_name()] = r.GetAdjustedRealTime();
-  }
-};
-
-double t(const RatioReporter &r, const std::string &name) {
-  auto it = r.times.find(name);
-  return it == r.times.end() ? 0 : it->second;
-}
-
 void printRatios(const RatioReporter &r) {
   std::printf("\nCost at the middle / end relative to the start (1.00: the same)\n");
   for (const char *bm : {"BM_TypeAndBackspace", "BM_EnterAndBackspace", "BM_PageDownUp"}) {
     for (int wrap = 0; wrap < 2; ++wrap) {
       const std::string w = "/" + std::to_string(wrap);
-      const double s = t(r, std::string(bm) + "/0" + w), m = t(r, std::string(bm) + "/1" + w),
-                   e = t(r, std::string(bm) + "/2" + w);
+      const double s = r.time(std::string(bm) + "/0" + w), m = r.time(std::string(bm) + "/1" + w),
+                   e = r.time(std::string(bm) + "/2" + w);
       if (s > 0)
         std::printf("  %-22s %-7s middle %.2f  end %.2f\n", bm + 3, wrap ? "wrap" : "nowrap", m / s, e / s);
     }
   }
   for (const char *hits : {"100000", "1000"}) {
     const std::string h = std::string("/") + hits;
-    auto find = [&](const char *bm) {
-      for (const auto &[k, v] : r.times)
-        if (k.rfind(std::string(bm) + h, 0) == 0)
-          return v;
-      return 0.0;
-    };
+    auto find = [&](const char *bm) { return r.time(std::string(bm) + h); };
     const double ours = find("BM_ReplaceAll_Ours"), qtd = find("BM_ReplaceAll_QTextDocument"),
                  sci = find("BM_ReplaceAll_QScintilla");
     if (ours > 0 && qtd > 0)
@@ -265,6 +249,7 @@ int main(int argc, char **argv) {
   RatioReporter rep;
   benchmark::RunSpecifiedBenchmarks(&rep);
   printRatios(rep);
+  g_editors.clear();
   benchmark::Shutdown();
   return 0;
 }

@@ -2,6 +2,7 @@
 // run: opening an 8000 x 8000 PNG against QImageReader::read of the same
 // file, and one rubber-band step on it with 1000 areas against the same
 // step on a 640 x 480 picture with none. The ratios are printed at the end.
+#include "ratioreporter.h"
 #include "application.h"
 #include "csim.h"
 #include "fakehost.h"
@@ -109,26 +110,6 @@ void BM_BandStep(benchmark::State &st) {
   w->hide();
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  std::map<std::string, double> times;
-  // The median of the repetitions: the machine may be shared, and the
-  // median shrugs off the runs that other work slowed down.
-  void ReportRuns(const std::vector<Run> &runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run &r : runs)
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-        times[r.run_name.str()] = r.GetAdjustedCPUTime();
-  }
-  // The time of the first run whose name starts with `name`.
-  double t(const std::string &name) const {
-    for (const auto &[k, v] : times)
-      if (k.rfind(name, 0) == 0)
-        return v;
-    return 0;
-  }
-};
-
 } // namespace
 
 BENCHMARK(BM_Open_QImageReader)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3)->ReportAggregatesOnly(true);
@@ -148,10 +129,10 @@ int main(int argc, char **argv) {
   RatioReporter rep;
   benchmark::RunSpecifiedBenchmarks(&rep);
   std::printf("\nRatios of CPU time (target in brackets)\n");
-  const double open = rep.t("BM_Open_TfCSIM"), read = rep.t("BM_Open_QImageReader");
+  const double open = rep.cpu("BM_Open_TfCSIM"), read = rep.cpu("BM_Open_QImageReader");
   if (open > 0 && read > 0)
     std::printf("  open 8000x8000 PNG / QImageReader::read          %6.2f  (<= 1.3)\n", open / read);
-  const double big = rep.t("BM_BandStep/1"), small = rep.t("BM_BandStep/0"), bigEmpty = rep.t("BM_BandStep/2");
+  const double big = rep.cpu("BM_BandStep/1"), small = rep.cpu("BM_BandStep/0"), bigEmpty = rep.cpu("BM_BandStep/2");
   if (big > 0 && small > 0)
     std::printf("  band step 8000x8000, 1000 areas / 640x480, none  %6.2f  (<= 1.5)\n", big / small);
   if (bigEmpty > 0 && small > 0)

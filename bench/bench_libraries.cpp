@@ -3,6 +3,7 @@
 // all on one line), and Insert as Text of a 200 000-line object against one
 // InsertText of the same text. The ratios show whether the cost per anchor
 // (or per line) stays flat as the input grows.
+#include "ratioreporter.h"
 #include "application.h"
 #include "mdimain.h"
 #include "modal.h"
@@ -131,31 +132,15 @@ void BM_InsertTextReference(benchmark::State &st) {
   }
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  std::map<std::string, double> times;
-  void ReportRuns(const std::vector<Run> &runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run &r : runs)
-      times[r.benchmark_name()] = r.GetAdjustedRealTime();
-  }
-  double find(const std::string &prefix) const {
-    for (const auto &[k, v] : times)
-      if (k.rfind(prefix, 0) == 0)
-        return v;
-    return 0;
-  }
-};
-
 void printRatios(const RatioReporter &r) {
   std::printf("\nPer-anchor cost at 20 000 relative to 2 000 (goal: at most 1.5)\n");
   for (int oneLine = 0; oneLine < 2; ++oneLine) {
     const std::string l = "/" + std::to_string(oneLine);
-    const double small = r.find("BM_GrabMoveSaveReopen/2000" + l), big = r.find("BM_GrabMoveSaveReopen/20000" + l);
+    const double small = r.time("BM_GrabMoveSaveReopen/2000" + l), big = r.time("BM_GrabMoveSaveReopen/20000" + l);
     if (small > 0 && big > 0)
       std::printf("  %-22s %.2f\n", oneLine ? "all on one line" : "one per line", (big / 20000) / (small / 2000));
   }
-  const double insert = r.find("BM_InsertObject/200000"), ref = r.find("BM_InsertTextReference/200000");
+  const double insert = r.time("BM_InsertObject/200000"), ref = r.time("BM_InsertTextReference/200000");
   if (insert > 0 && ref > 0)
     std::printf("Insert as Text of 200 000 lines / one InsertText (goal: at most 2): %.2f\n", insert / ref);
 }

@@ -4,6 +4,7 @@
 // single line; and the image browser's reading of an 8000 x 8000 JPEG
 // (figures and preview) against a bare QImageReader read scaled to the
 // preview box.
+#include "ratioreporter.h"
 #include "commandtable.h"
 #include "imageinfo.h"
 #include "macros.h"
@@ -149,22 +150,6 @@ void BM_BareReaderJpeg(benchmark::State &st) {
   }
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  std::map<std::string, double> times;
-  void ReportRuns(const std::vector<Run> &runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run &r : runs)
-      times[r.benchmark_name()] = r.GetAdjustedRealTime();
-  }
-  double find(const std::string &prefix) const {
-    for (const auto &[k, v] : times)
-      if (k.rfind(prefix, 0) == 0)
-        return v;
-    return 0;
-  }
-};
-
 } // namespace
 
 BENCHMARK(BM_ExpandMacros)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -184,13 +169,13 @@ int main(int argc, char **argv) {
   benchmark::RunSpecifiedBenchmarks(&rep);
   std::printf("\nRatios (goal: macros within 3x of Replace All, browse within 1.5x of a bare read)\n");
   for (const char *arg : {"/0", "/1"}) {
-    const double ours = rep.find(std::string("BM_ExpandMacros") + arg);
-    const double base = rep.find(std::string("BM_ReplaceAllSameCount") + arg);
+    const double ours = rep.time(std::string("BM_ExpandMacros") + arg);
+    const double base = rep.time(std::string("BM_ReplaceAllSameCount") + arg);
     if (ours > 0 && base > 0)
       std::printf("  Expand Macros Now / Replace All, %s: %.2f\n", arg[1] == '0' ? "100 000 lines" : "one line",
                   ours / base);
   }
-  const double browse = rep.find("BM_BrowseJpeg"), bare = rep.find("BM_BareReaderJpeg");
+  const double browse = rep.time("BM_BrowseJpeg"), bare = rep.time("BM_BareReaderJpeg");
   if (browse > 0 && bare > 0)
     std::printf("  Browse of an 8000 x 8000 JPEG / bare QImageReader: %.2f\n", browse / bare);
   benchmark::Shutdown();

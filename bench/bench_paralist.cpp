@@ -2,6 +2,7 @@
 // and typing into the paragraph list, against Qt's QTextDocument and
 // QScintilla's document on the same generated inputs, in the same run.
 // The ratios (ours / theirs, and ours / raw file I/O) are printed at the end.
+#include "ratioreporter.h"
 #include "paralist.h"
 #include "textfile.h"
 
@@ -400,53 +401,6 @@ void BM_Memory50MB_TParaList(benchmark::State &st) {
 // the median over repetitions (--benchmark_repetitions) when there are any.
 // On a shared machine the CPU-time ratio is the steadier one; the real-time
 // ratio also counts waiting for the disk.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  struct Times {
-    std::vector<double> real, cpu;
-  };
-  std::map<std::string, Times> runs;    // each repetition, by name
-  std::map<std::string, Times> medians; // the median aggregate, by name
-  std::map<std::string, double> counters;
-  void ReportRuns(const std::vector<Run> &list) override {
-    ConsoleReporter::ReportRuns(list);
-    for (const Run &r : list) {
-      if (r.run_type == Run::RT_Aggregate) {
-        if (r.aggregate_name == "median") {
-          medians[r.run_name.str()].real.push_back(r.GetAdjustedRealTime());
-          medians[r.run_name.str()].cpu.push_back(r.GetAdjustedCPUTime());
-        }
-        continue;
-      }
-      runs[r.benchmark_name()].real.push_back(r.GetAdjustedRealTime());
-      runs[r.benchmark_name()].cpu.push_back(r.GetAdjustedCPUTime());
-      for (const auto &c : r.counters)
-        counters[r.benchmark_name() + ":" + c.first] = c.second;
-    }
-  }
-
-  // Median real (or CPU) time of the benchmark whose name starts with prefix.
-  double time(const std::string &prefix, bool cpu) const {
-    for (const auto *m : {&medians, &runs})
-      for (const auto &[k, v] : *m)
-        if (k.rfind(prefix, 0) == 0) {
-          std::vector<double> t = cpu ? v.cpu : v.real;
-          if (t.empty())
-            continue;
-          std::sort(t.begin(), t.end());
-          return t.size() % 2 ? t[t.size() / 2] : (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2;
-        }
-    return 0;
-  }
-};
-
-double find(const std::map<std::string, double> &m, const std::string &prefix) {
-  for (const auto &[k, v] : m)
-    if (k.rfind(prefix, 0) == 0)
-      return v;
-  return 0;
-}
-
 void printRatios(const RatioReporter &rep) {
   std::printf("\nRatios (below 1: ours is faster)                         real    cpu\n");
   const char *inputs[] = {"1", "0", "2"};
@@ -476,7 +430,7 @@ void printRatios(const RatioReporter &rep) {
                ks2 = rep.time("BM_Keystroke_TParaList/2", false);
   if (ks0 > 0)
     std::printf("  keystroke in 1M paragraphs: middle/start %.2f, end/start %.2f\n", ks1 / ks0, ks2 / ks0);
-  const double mem = find(rep.counters, "BM_Memory50MB_TParaList");
+  const double mem = rep.counter("BM_Memory50MB_TParaList", "peak_over_file");
   if (mem > 0)
     std::printf("  peak resident memory for the 50 MB file: %.2f x its size\n", mem);
 }

@@ -2,6 +2,7 @@
 //   the recovery copy of a 50 MB document (one Tick after an edit) against
 //     writing the same bytes through QSaveFile;
 //   the changed-on-disk check of 100 open documents (a stat each), per document.
+#include "ratioreporter.h"
 #include "fakehost.h"
 #include "html.h"
 #include "recovery.h"
@@ -71,22 +72,6 @@ BENCHMARK(BM_RecoveryCopy50MB)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QSaveFile50MB)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChangeCheck100Docs)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  std::map<std::string, std::pair<double, double>> times; // real, CPU
-  void ReportRuns(const std::vector<Run> &runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run &r : runs)
-      times[r.benchmark_name()] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
-  }
-  std::pair<double, double> find(const std::string &prefix) const {
-    for (const auto &[k, v] : times)
-      if (k.rfind(prefix, 0) == 0)
-        return v;
-    return {0, 0};
-  }
-};
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -120,9 +105,9 @@ int main(int argc, char **argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter rep;
   benchmark::RunSpecifiedBenchmarks(&rep);
-  const auto [copy, copyCpu] = rep.find("BM_RecoveryCopy50MB");
-  const auto [save, saveCpu] = rep.find("BM_QSaveFile50MB");
-  const auto [check, checkCpu] = rep.find("BM_ChangeCheck100Docs");
+  const double copy = rep.time("BM_RecoveryCopy50MB"), copyCpu = rep.cpu("BM_RecoveryCopy50MB");
+  const double save = rep.time("BM_QSaveFile50MB"), saveCpu = rep.cpu("BM_QSaveFile50MB");
+  const double check = rep.time("BM_ChangeCheck100Docs");
   std::printf("\nRecovery copy of 50 MB / QSaveFile of the same bytes: real %.2f  CPU %.2f  (goal 1.5)\n",
               save > 0 ? copy / save : 0.0, saveCpu > 0 ? copyCpu / saveCpu : 0.0);
   std::printf("Changed-on-disk check: %.2f us per document (goal under 1000 us)\n", check / 100.0);

@@ -1,6 +1,7 @@
 // The spelling engine on a generated 1 MB HTML page against a QSet<QString>
 // of the same word list: checking (each unknown word ignored after its
 // first-phase suggestions), loading, and memory. Ratios are printed at the end.
+#include "ratioreporter.h"
 #include "dictionary.h"
 #include "paralist.h"
 #include "savefile.h"
@@ -189,33 +190,6 @@ void BM_Memory(benchmark::State &st) {
   }
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  std::map<std::string, double> times, counters;
-  void ReportRuns(const std::vector<Run> &runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run &r : runs) {
-      times[r.benchmark_name()] = r.GetAdjustedRealTime();
-      for (const auto &c : r.counters)
-        counters[r.benchmark_name() + ":" + c.first] = c.second;
-    }
-  }
-};
-
-double find(const std::map<std::string, double> &m, const std::string &prefix) {
-  for (const auto &[k, v] : m)
-    if (k.rfind(prefix, 0) == 0)
-      return v;
-  return 0;
-}
-
-double findCounter(const std::map<std::string, double> &m, const std::string &suffix) {
-  for (const auto &[k, v] : m)
-    if (k.size() >= suffix.size() && k.compare(k.size() - suffix.size(), suffix.size(), suffix) == 0)
-      return v;
-  return 0;
-}
-
 } // namespace
 
 BENCHMARK(BM_Check_Engine)->Unit(benchmark::kMillisecond);
@@ -239,9 +213,9 @@ int main(int argc, char **argv) {
     if (ours > 0 && theirs > 0)
       std::printf("  %-40s %6.2f   (goal: %s)\n", what, ours / theirs, goal);
   };
-  ratio("check 1 MB page / QSet baseline", find(rep.times, "BM_Check_Engine"), find(rep.times, "BM_Check_QSet"), "3 at most");
-  ratio("load english.dct / build QSet", find(rep.times, "BM_Load_Dictionary"), find(rep.times, "BM_Load_QSet"), "below 1");
-  ratio("memory english.dct / QSet", findCounter(rep.counters, ":dct_kb"), findCounter(rep.counters, ":qset_kb"),
+  ratio("check 1 MB page / QSet baseline", rep.time("BM_Check_Engine"), rep.time("BM_Check_QSet"), "3 at most");
+  ratio("load english.dct / build QSet", rep.time("BM_Load_Dictionary"), rep.time("BM_Load_QSet"), "below 1");
+  ratio("memory english.dct / QSet", rep.counter("BM_Memory", "dct_kb"), rep.counter("BM_Memory", "qset_kb"),
         "0.25 at most");
   benchmark::Shutdown();
   return 0;

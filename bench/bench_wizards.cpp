@@ -4,6 +4,7 @@
 //     vs. the editor's InsertText of the finished text;
 //   SaveTableFile vs. writing the same bytes with QSaveFile;
 //   LoadTableFile vs. setting the same cells through the grid's API.
+#include "ratioreporter.h"
 #include "fakehost.h"
 #include "htmlstringgrid.h"
 #include "prompter.h"
@@ -152,25 +153,9 @@ BENCHMARK(BM_QSaveFile)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadTableFile)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SetCells)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  std::map<std::string, std::pair<double, double>> times; // real, CPU
-  void ReportRuns(const std::vector<Run> &runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run &r : runs)
-      times[r.benchmark_name()] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
-  }
-  std::pair<double, double> find(const std::string &prefix) const {
-    for (const auto &[k, v] : times)
-      if (k.rfind(prefix, 0) == 0)
-        return v;
-    return {0, 0};
-  }
-};
-
 void ratio(const RatioReporter &r, const char *what, const std::string &ours, const std::string &base, double limit) {
-  const auto [a, ac] = r.find(ours);
-  const auto [b, bc] = r.find(base);
+  const double a = r.time(ours), ac = r.cpu(ours);
+  const double b = r.time(base), bc = r.cpu(base);
   if (a > 0 && b > 0 && bc > 0)
     std::printf("  %-44s real %.2f  CPU %.2f  (limit %.1f)\n", what, a / b, ac / bc, limit);
 }
