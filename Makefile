@@ -3,6 +3,8 @@
 #   make test  - install what is missing, build, run every test
 # make test SANITIZE=address,undefined builds in its own folder with those
 # sanitizers and runs the same tests there.
+# make install [PREFIX=/usr/local] [DESTDIR=...] installs the program, its
+# data (share/quorvane), the desktop entry and the icon.
 # make fuzz [FUZZ_SECONDS=60] builds the fuzz targets of tests/fuzz with clang
 # in build-fuzz and runs each for that many seconds (a tool, not a test);
 # new inputs go to build-fuzz/corpus/<target>, faults to build-fuzz/crashes.
@@ -10,6 +12,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= 2
 SANITIZE ?=
 FUZZ_SECONDS ?= 60
+PREFIX ?= /usr/local
 
 # ccache, when installed, makes rebuilds in fresh folders cheap.
 CCACHE := $(shell command -v ccache 2>/dev/null)
@@ -29,7 +32,7 @@ export ASAN_OPTIONS ?= detect_leaks=0:abort_on_error=1:new_delete_type_mismatch=
 export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
 endif
 
-.PHONY: all deps configure build run test bench fuzz clean
+.PHONY: all deps configure build run test install bench fuzz clean
 
 all: build
 
@@ -49,6 +52,11 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
+
+# DESTDIR (from the command line or the environment) reaches cmake --install
+# through the environment, as it does for any Linux package build.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
 
 bench: build
 	QT_QPA_PLATFORM=offscreen ./$(BUILD_DIR)/bench/bench_paralist $(BENCH_ARGS)

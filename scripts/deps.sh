@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Quorvane need.
 # Packages already present are left alone; nothing is reinstalled.
+# The toolbars and menus take their icons from the desktop's icon theme;
+# adwaita-icon-theme supplies them where the desktop's theme has none, and
+# libqt6svg6 draws the scalable ones (and the program's own icon).
+# desktop-file-validate (desktop-file-utils) checks the installed .desktop file.
 set -euo pipefail
 
 PACKAGES=(
@@ -10,6 +14,7 @@ PACKAGES=(
   qt6-qpa-plugins
   libqscintilla2-qt6-dev libbenchmark-dev
   wamerican fonts-liberation2
+  adwaita-icon-theme libqt6svg6 desktop-file-utils
   ccache
 )
 # make fuzz (scripts/deps.sh fuzz): clang with libFuzzer and the sanitizer runtimes

@@ -6,6 +6,7 @@
 #include "previewscheme.h"
 #include "singleinstance.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -21,14 +22,27 @@ const char *const kUsage =
     "this user (and settings folder), the files open in that program instead.\n"
     "\n"
     "  --new-instance  start a program of its own, even when one is running\n"
+    "  --prepare-data  copy the shipped files (templates, help pages, dictionary)\n"
+    "                  that the data folder lacks, print the folders, and exit\n"
     "  --help          show this help and exit\n"
     "  --version       show the version and exit\n";
+
+// Fills the data directory with the shipped default files it lacks (never
+// overwriting one) and returns the folders they came from.
+QStringList installShippedData() {
+  const QStringList dirs = qv::shippedDataDirs(
+      QCoreApplication::applicationDirPath(), {QStringLiteral(QV_SHIPPED_DATA_DIR), QStringLiteral(QV_BUILT_DATA_DIR)});
+  for (const QString &d : dirs)
+    qv::installShippedDefaults(d);
+  return dirs;
+}
 
 } // namespace
 
 int main(int argc, char **argv) {
   // Options first, before a display is needed.
   bool newInstance = false;
+  bool prepareData = false;
   bool optionsEnded = false;
   QStringList names;
   for (int i = 1; i < argc; ++i) {
@@ -43,6 +57,8 @@ int main(int argc, char **argv) {
       return 0;
     } else if (!optionsEnded && std::strcmp(a, "--new-instance") == 0) {
       newInstance = true;
+    } else if (!optionsEnded && std::strcmp(a, "--prepare-data") == 0) {
+      prepareData = true;
     } else if (!optionsEnded && a[0] == '-' && a[1] == '-') {
       std::fprintf(stderr, "quorvane: unknown option %s\nTry 'quorvane --help'.\n", a);
       return 2;
@@ -51,12 +67,27 @@ int main(int argc, char **argv) {
     }
   }
 
+  if (prepareData) {
+    // No window and no display: only the data step of start-up.
+    QCoreApplication core(argc, argv);
+    const QStringList dirs = installShippedData();
+    if (dirs.isEmpty()) {
+      std::fputs("quorvane: no shipped data found beside the program\n", stderr);
+      return 1;
+    }
+    for (const QString &d : dirs)
+      std::printf("shipped data: %s\n", qPrintable(QDir::toNativeSeparators(d)));
+    std::printf("data folder: %s\n", qPrintable(QDir::toNativeSeparators(qv::dataDir())));
+    return 0;
+  }
+
   qv::PrepareWebEngine();
   // The preview's URL scheme must be known before the application exists.
   qv::RegisterPreviewScheme();
   TQvApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quorvane"));
   QApplication::setApplicationVersion(QStringLiteral(QV_VERSION));
+  QGuiApplication::setDesktopFileName(QStringLiteral("quorvane"));
 
   // Paths from the command line become absolute before start-up may change
   // the current directory, so Save writes the file that was opened.
@@ -68,13 +99,9 @@ int main(int argc, char **argv) {
   if (!newInstance && qv::SingleInstance::HandOver(files))
     return 0;
 
-  // Shipped defaults (template, help pages) fill in what the data directory lacks.
-  const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/data");
-  if (QFileInfo(beside).isDir())
-    qv::installShippedDefaults(beside);
-  qv::installShippedDefaults(QStringLiteral(QV_SHIPPED_DATA_DIR));
-  // Data generated at build time (the English dictionary).
-  qv::installShippedDefaults(QStringLiteral(QV_BUILT_DATA_DIR));
+  // Shipped defaults (template, help pages, the English dictionary) fill in
+  // what the data directory lacks.
+  installShippedData();
 
   TmdiMain *mainWindow = nullptr;
   {

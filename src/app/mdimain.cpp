@@ -6,6 +6,7 @@
 #include "directories.h"
 #include "helpviewer.h"
 #include "html.h"
+#include "icons.h"
 #include "modal.h"
 #include "prompter.h"
 #include "registry.h"
@@ -37,6 +38,10 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+// The program's own pictures live in this static library: registered before
+// first use (outside any namespace, as the macro requires).
+static void initAppArt() { Q_INIT_RESOURCE(quorvane); }
+
 namespace {
 
 TmdiMain *g_main = nullptr;
@@ -65,6 +70,14 @@ const QString kAppOptions = QStringLiteral("Application Options");
 
 QString S(const char *s) { return QString::fromUtf8(s); }
 
+// The program's icon for all its windows: the installed one from the icon
+// theme, else the copy built into the program.
+QIcon programIcon() {
+  static const bool once = (initAppArt(), true);
+  Q_UNUSED(once);
+  return QIcon::fromTheme(QStringLiteral("quorvane"), QIcon(QStringLiteral(":/app/quorvane.svg")));
+}
+
 } // namespace
 
 TmdiMain *TmdiMain::instance() { return g_main; }
@@ -74,6 +87,7 @@ TmdiMain::TmdiMain(QWidget *parent) : QMainWindow(parent) {
   TQvApplication::SetErrorHandler([this](const QString &message) { AppException(message); });
   setObjectName(QStringLiteral("mdiMain"));
   setWindowTitle(QStringLiteral("Quorvane Pro HTML Editor"));
+  QApplication::setWindowIcon(programIcon());
   setAcceptDrops(true);
 
   m_ini = new TQvRegistry(this);
@@ -240,9 +254,10 @@ void TmdiMain::registerShortcut(QAction *a, const QString &shortcut) {
 }
 
 QAction *TmdiMain::addMenuAction(QMenu *menu, const QString &name, const QString &caption, const QString &hint,
-                                 const QString &shortcut) {
+                                 const QString &shortcut, const QString &icon) {
   auto *a = new QAction(caption, this);
   a->setObjectName(name);
+  a->setIcon(qv::themeIcon(icon));
   a->setStatusTip(hint);
   registerShortcut(a, shortcut);
   if (menu)
@@ -253,11 +268,11 @@ QAction *TmdiMain::addMenuAction(QMenu *menu, const QString &name, const QString
   return a;
 }
 
-// A toolbar button or alias item running another action; it follows that
-// action's enabled state.
+// A toolbar button or alias item running another action, with its icon; it
+// follows that action's enabled state.
 QAction *TmdiMain::mirror(QToolBar *tb, const QString &name, const QString &label, const QString &hint,
                           QAction *target) {
-  auto *a = new QAction(label, this);
+  auto *a = new QAction(target->icon(), label, this);
   a->setObjectName(name);
   a->setToolTip(hint);
   a->setStatusTip(hint);
@@ -303,7 +318,7 @@ void TmdiMain::buildMenus() {
         menu = menus.value(path.left(slash))->addMenu(qv::submenuCaption(path.mid(slash + 1)));
         menus.insert(path, menu);
       }
-      QAction *a = addMenuAction(menu, S(cmd.name), S(cmd.caption), S(cmd.hint), S(cmd.shortcut));
+      QAction *a = addMenuAction(menu, S(cmd.name), S(cmd.caption), S(cmd.hint), S(cmd.shortcut), S(cmd.icon));
       if (cmd.kind != qv::TagKind::Command) {
         const qv::TagCommand *p = &cmd;
         m_bound.insert(a->objectName());
@@ -335,11 +350,12 @@ void TmdiMain::buildMenus() {
       QMenu *sub = menu->addMenu(S(r.caption));
       sub->setObjectName(QString(S(r.name)).remove(u' ') + S("Menu"));
       sub->menuAction()->setStatusTip(S(r.hint));
+      sub->menuAction()->setIcon(qv::themeIcon(S(r.icon)));
       menus.insert(path + u'/' + S(r.name), sub);
       continue;
     }
     QAction *a = addMenuAction((r.flags & qv::mrNoMenu) ? nullptr : menu, S(r.name), S(r.caption), S(r.hint),
-                               S(r.shortcut));
+                               S(r.shortcut), S(r.icon));
     if (r.flags & (qv::mrCheckable | qv::mrChecked)) {
       a->setCheckable(true);
       a->setChecked(r.flags & qv::mrChecked);
@@ -458,6 +474,8 @@ void TmdiMain::bindShellCommands() {
 }
 
 void TmdiMain::buildToolbars() {
+  // The tag toolbars show their labels ("B", "H1", "Ctr"), which read as
+  // icons already.
   auto makeBar = [this](const QString &name, const QString &title) {
     QToolBar *tb = addToolBar(title);
     tb->setObjectName(name);
@@ -465,6 +483,9 @@ void TmdiMain::buildToolbars() {
     return tb;
   };
   SpeedBar = makeBar(S("SpeedBar"), S("Edit"));
+  // The Edit toolbar shows its commands' icons, the label being the tooltip;
+  // a button without an icon (the toolbar toggles) shows its label instead.
+  SpeedBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
   Tagsbar = makeBar(S("Tagsbar"), S("Tags"));
   FormattingBar = makeBar(S("FormattingBar"), S("Formatting"));
   addToolBarBreak();

@@ -208,7 +208,7 @@ private:
   void adoptDocument(TfHTML *doc);
 
   QAction *addMenuAction(QMenu *menu, const QString &name, const QString &caption, const QString &hint,
-                     const QString &shortcut);
+                         const QString &shortcut, const QString &icon = QString());
   QAction *mirror(QToolBar *tb, const QString &name, const QString &label, const QString &hint, QAction *target);
   void registerShortcut(QAction *a, const QString &shortcut);
   QString userSetting(const QString &key);

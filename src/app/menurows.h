@@ -1,5 +1,5 @@
 // The main window's own menu items (everything but the tag catalogue) as
-// data: which menu, caption, action name, shortcut and hint. The main window
+// data: which menu, caption, action name, shortcut, hint and icon. The main window
 // builds its menus from these rows and the catalogue; every action starts
 // disabled until a handler is bound to its name (TQvHost::Bind).
 #pragma once
@@ -25,6 +25,7 @@ struct MenuRow {
   const char *shortcut; // portable key text, "" for none
   const char *hint;     // the status line hint
   unsigned flags;
+  const char *icon = ""; // icon theme name where the item has a standard meaning
 };
 
 // Every row, in menu order.

@@ -10,8 +10,8 @@ using K = TagKind;
 
 #define FIXED(path, cap, name, key, bar, hint, label, s, e) \
   {path, cap, name, key, bar, hint, label, K::Fixed, s, e, "", "", ""}
-#define CMD(path, cap, name, key, bar, hint, label, id) \
-  {path, cap, name, key, bar, hint, label, K::Command, "", "", "", "", id}
+#define CMD(path, cap, name, key, bar, hint, label, id, ...) \
+  {path, cap, name, key, bar, hint, label, K::Command, "", "", "", "", id __VA_OPT__(, ) __VA_ARGS__}
 
 const TagCommand kCatalogue[] = {
     FIXED("Insert/Alignment", "&Center Paragraph ", "CenterParagraph1", "", "Formatting", "Center", "Ctr",
@@ -148,7 +148,8 @@ const TagCommand kCatalogue[] = {
           "</TH>"),
     FIXED("Insert/Table Elements", "Row &Data", "RowData1", "", "Tables", "Table Data", "TD", "<TD>", "</TD>"),
     {"Insert/Images", "&Simple", "ImageSimple1", "", "Tags", "Insert an Image", "Img", K::BySelection,
-     "<IMG SRC=\"", "\" ALT=\"\">", "<IMG SRC=\"your image", "\" ALT=\"Text Version\">", ""},
+     "<IMG SRC=\"", "\" ALT=\"\">", "<IMG SRC=\"your image", "\" ALT=\"Text Version\">", "",
+     "insert-image"},
     FIXED("Insert/Images", "As an Image &Map", "AsanImageMap1", "", "", "Image used as a server-side map", "",
           "<IMG SRC=\"", "\" ALT=\"\" ISMAP>"),
     FIXED("Insert/Images", "Full &Netscape Declaration", "FullNetscapeDeclaration1", "", "",
@@ -160,17 +161,20 @@ const TagCommand kCatalogue[] = {
     {"Insert/Mail To", "&Mail to Me (User Name)", "MailtoMe1", "", "Tags", "Send Mail to Me", "Me", K::MailToMe,
      "", "", "", "", ""},
     {"Insert/URL Link", "&Simple", "URLSimple1", "", "Tags", "URL Link", "Link", K::BySelection, "<A HREF=\"",
-     "\">description_here</A>", "<A HREF=\"your link here", "\">description_here</A>", ""},
+     "\">description_here</A>", "<A HREF=\"your link here", "\">description_here</A>", "", "insert-link"},
     CMD("Insert/URL Link", "&Pick from Library ...", "PickfromLibrary1", "", "Tags", "Opens the URL Library", "Lib",
         "URLLibrary1"),
     CMD("Insert/URL Link", "&URL Wizard ...", "URLWizard2", "", "Tags", "URL Wizard", "URL", "URLWizard1"),
     {"Insert", "A&nchor", "Anchor1", "", "", "Anchor", "", K::BySelection, "<A NAME=", "></A>",
      "<A NAME=Anchor_Name", "></A>", ""},
     FIXED("Insert", "Mar&k as Comment", "MarkasComment1", "", "Tags", "Comment", "<!--", "<!--", "-->"),
-    CMD("Insert", "&Symbol ...", "Symbol1", "", "Tags", "Insert Symbols", "Sym", "Symbol1"),
+    CMD("Insert", "&Symbol ...", "Symbol1", "", "Tags", "Insert Symbols", "Sym", "Symbol1",
+        "accessories-character-map"),
     CMD("Insert", "Ma&cro ...", "Macro1", "", "Tags", "Insert a Macro", "Mac", "Macro1"),
-    CMD("Insert", "Text Fi&le ...", "InsertFile1", "", "", "Insert a text file at the caret", "", "InsertFile1"),
-    CMD("Insert", "&Object ...", "Object1", "", "", "Insert an object from the repository", "", "Object1"),
+    CMD("Insert", "Text Fi&le ...", "InsertFile1", "", "", "Insert a text file at the caret", "", "InsertFile1",
+        "insert-text"),
+    CMD("Insert", "&Object ...", "Object1", "", "", "Insert an object from the repository", "", "Object1",
+        "insert-object"),
     FIXED("Wizards/Shortcuts", "&Small Font", "SmallFont1", "", "", "Small font", "", "<FONT SIZE=\"1\">",
           "</FONT>"),
     FIXED("Wizards/Shortcuts", "&Big Characters", "BigCharacters1", "", "", "Big bold characters", "",

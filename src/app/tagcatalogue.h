@@ -35,6 +35,8 @@ struct TagCommand {
   const char *startNoSel; // BySelection only
   const char *endNoSel;
   const char *command;    // Command only: the action name it runs
+  const char *icon = "";  // icon theme name of the menu item, "" for none;
+                          // the tag toolbars keep showing their labels
 };
 
 // Every entry, Insert menu first, in menu order.

@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "error.h"
+#include "icons.h"
 
 #include <unistd.h>
 
@@ -11,7 +12,10 @@ TQvApplication::ErrorHandler &handler() {
 }
 } // namespace
 
-TQvApplication::TQvApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+TQvApplication::TQvApplication(int &argc, char **argv) : QApplication(argc, argv) {
+  // Before any window asks for an icon: the theme lookup is cached.
+  qv::PrepareIconTheme();
+}
 
 void TQvApplication::SetErrorHandler(ErrorHandler h) { handler() = std::move(h); }
 

@@ -1,6 +1,7 @@
 // The application object: an error that escapes the handling of any event
 // goes to the installed handler (the main window's) instead of ending the
 // program. Tests run under the same object, so they take the same path.
+// It also makes the desktop's icon themes reachable (icons.h).
 #pragma once
 #include <QApplication>
 #include <functional>

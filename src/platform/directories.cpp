@@ -62,6 +62,22 @@ void installShippedDefaults(const QString &shippedDir) {
   }
 }
 
+QStringList shippedDataDirs(const QString &programDir, const QStringList &buildTreeDirs) {
+  // Installed as <prefix>/bin/quorvane with <prefix>/share/quorvane.
+  const QStringList installed = {programDir + QStringLiteral("/../share/quorvane"),
+                                 programDir + QStringLiteral("/data")};
+  QStringList found;
+  for (const QString &d : installed)
+    if (QFileInfo(d).isDir())
+      found << QDir::cleanPath(d);
+  if (!found.isEmpty())
+    return found;
+  for (const QString &d : buildTreeDirs)
+    if (!d.isEmpty() && QFileInfo(d).isDir())
+      found << QDir::cleanPath(d);
+  return found;
+}
+
 } // namespace qv
 
 namespace qv {

@@ -3,6 +3,7 @@
 // directory (INI files). Both can be redirected through the environment.
 #pragma once
 #include <QString>
+#include <QStringList>
 
 namespace qv {
 
@@ -23,6 +24,15 @@ QString dataFile(const QString &name);
 // Copies every shipped default file from `shippedDir` into the data
 // directory where it is missing; files already there are never overwritten.
 void installShippedDefaults(const QString &shippedDir);
+
+// The folders of shipped default files, in the order they fill the data
+// directory (the first one holding a file wins). An installed program finds
+// them beside its own folder, in `programDir`/../share/quorvane (or
+// `programDir`/data when unpacked into one folder), and then uses only those;
+// a program run from its build tree has neither and uses those of
+// `buildTreeDirs` (the source's data folder, the build's generated data)
+// that exist.
+QStringList shippedDataDirs(const QString &programDir, const QStringList &buildTreeDirs);
 
 } // namespace qv
 

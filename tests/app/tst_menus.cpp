@@ -9,6 +9,8 @@
 #include <QAction>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -92,6 +94,54 @@ private slots:
       }
       QCOMPARE(runs.size(), g.size() - 1);
     }
+  }
+
+  // Items with a standard meaning show the desktop theme's icon (or Qt's
+  // own), also where Qt has none of its own (print, cut, copy, paste): the
+  // themes are found with no desktop running. The Edit toolbar shows its
+  // buttons' icons with the text as tooltip; the tag toolbars keep labels.
+  void standardItemsShowIcons() {
+    Shell s;
+    Shell::quietStart(s);
+    QStringList problems;
+    int withIcon = 0;
+    auto check = [&](QAction *a, const QString &name, const char *icon) {
+      if (!*icon)
+        return;
+      ++withIcon;
+      if (!a)
+        problems << name + QStringLiteral(": no action");
+      else if (a->icon().isNull())
+        problems << name + QStringLiteral(": no icon for ") + QString::fromUtf8(icon);
+    };
+    for (const qv::MenuRow &r : qv::menuRows()) {
+      const QString name = QString::fromUtf8(r.name);
+      if (r.flags & qv::mrSubmenu) {
+        auto *menu = s.w->findChild<QMenu *>(QString(name).remove(u' ') + QStringLiteral("Menu"));
+        check(menu ? menu->menuAction() : nullptr, name, r.icon);
+      } else {
+        check(s.w->Action(name), name, r.icon);
+      }
+    }
+    for (const qv::TagCommand &c : qv::tagCatalogue())
+      check(s.w->Action(QString::fromUtf8(c.name)), QString::fromUtf8(c.name), c.icon);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    QVERIFY(withIcon > 0);
+
+    for (const char *name : {"btnNew", "btnOpen", "btnSave", "btnPrint", "btnUndo", "btnCut", "btnCopy", "btnPaste",
+                             "btnTile", "btnCascade", "btnArrange", "btnHelp"}) {
+      QAction *a = s.w->Action(QString::fromUtf8(name));
+      QVERIFY2(a && !a->icon().isNull(), name);
+      QVERIFY2(!a->toolTip().isEmpty(), name);
+      auto *button = qobject_cast<QToolButton *>(s.w->SpeedBar->widgetForAction(a));
+      QVERIFY2(button && button->toolButtonStyle() == Qt::ToolButtonIconOnly, name);
+    }
+    auto *bold =
+        qobject_cast<QToolButton *>(s.w->FormattingBar->widgetForAction(s.w->Action(QStringLiteral("tb_Bold1"))));
+    QVERIFY(bold);
+    QCOMPARE(bold->toolButtonStyle(), Qt::ToolButtonTextOnly);
+    QCOMPARE(bold->text(), QStringLiteral("B"));
+    QVERIFY(!s.w->windowIcon().isNull());
   }
 
   void bindRefusesUnknownAndRepeatedNames_data() {

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 class TestDirectories : public QObject {
   Q_OBJECT
@@ -35,6 +36,37 @@ private slots:
     QVERIFY(a.open(QIODevice::ReadOnly));
     QCOMPARE(a.readAll(), QByteArray("user's own"));
     QVERIFY(QFileInfo::exists(qv::dataDir() + "/sub/x.txt"));
+  }
+
+  // Where the shipped files come from: the program lives in <root>/bin, the
+  // build tree's folders are <root>/src-data and <root>/built-data.
+  void shippedDataDirsInOrder_data() {
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList buildTree = {"src-data", "built-data"};
+    QTest::newRow("installed under a prefix")
+        << (QStringList{"share/quorvane"} + buildTree) << QStringList{"share/quorvane"};
+    QTest::newRow("unpacked into one folder") << (QStringList{"bin/data"} + buildTree) << QStringList{"bin/data"};
+    QTest::newRow("both beside the program")
+        << QStringList{"bin/data", "share/quorvane"} << QStringList{"share/quorvane", "bin/data"};
+    QTest::newRow("run from the build tree") << buildTree << buildTree;
+    QTest::newRow("build tree half gone") << QStringList{"built-data"} << QStringList{"built-data"};
+    QTest::newRow("share without quorvane") << (QStringList{"share"} + buildTree) << buildTree;
+    QTest::newRow("nothing anywhere") << QStringList{} << QStringList{};
+  }
+  void shippedDataDirsInOrder() {
+    QFETCH(QStringList, existing);
+    QFETCH(QStringList, expected);
+    QTemporaryDir root;
+    QDir(root.path()).mkpath("bin");
+    for (const QString &d : existing)
+      QVERIFY(QDir(root.path()).mkpath(d));
+    QStringList want;
+    for (const QString &d : expected)
+      want << root.path() + '/' + d;
+    const QStringList got =
+        qv::shippedDataDirs(root.path() + "/bin", {root.path() + "/src-data", root.path() + "/built-data", QString()});
+    QCOMPARE(got, want);
   }
 };
 
