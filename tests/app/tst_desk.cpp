@@ -1,8 +1,10 @@
 // The desk: files dropped from a file manager open as documents, document
-// windows open at a useful size, and the markup's colours are chosen, stored
-// and read back.
+// windows open at a useful size, the markup's colours are chosen, stored and
+// read back, and the title window fits its text at any font size.
+#include "aboutbox.h"
 #include "bag.h"
 #include "color.h"
+#include "fitcheck.h"
 #include "htmlcolouring.h"
 #include "shellfixture.h"
 #include "testmain.h"
@@ -170,6 +172,32 @@ private slots:
     QVERIFY(later != open);
     QCOMPARE(paintedColour(later, 1, 1), tag);
     QCOMPARE(paintedColour(later, 1, 3), QColor()); // the text keeps the editor's colour
+  }
+
+  void titleWindowFitsItsText_data() {
+    QTest::addColumn<int>("points");
+    QTest::addColumn<bool>("about");
+    for (int points : {10, 28}) {
+      QTest::newRow(qPrintable(QStringLiteral("title at %1pt").arg(points))) << points << false;
+      QTest::newRow(qPrintable(QStringLiteral("about at %1pt").arg(points))) << points << true;
+    }
+  }
+  void titleWindowFitsItsText() {
+    QFETCH(int, points);
+    QFETCH(bool, about);
+    AppFontSize font(points);
+    std::unique_ptr<QDialog> w;
+    if (about)
+      w = std::make_unique<TAboutBox>();
+    else
+      w = std::make_unique<TfrmTitle>();
+    w->show();
+    QCoreApplication::processEvents();
+    QVERIFY(w->findChildren<QLabel *>().size() >= 3);
+    const QStringList clipped = clippedText(w.get());
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(u'\n')));
+    // The text grew with the font.
+    QVERIFY(w->findChildren<QLabel *>().last()->fontInfo().pointSize() >= points);
   }
 };
 
