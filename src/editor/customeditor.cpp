@@ -1403,12 +1403,25 @@ void TQvCustomEditor::paintEvent(QPaintEvent *) {
     };
     const int textCols = int(text.size());
     if (OnLineColours) {
-      // Coloured runs, each split where the selection starts and ends.
+      // Coloured runs of the visible characters only (a long unwrapped line
+      // is coloured from the first visible column, not from its start), each
+      // split where the selection starts and ends. Runs come in order, so
+      // their columns are counted on from the one before.
+      const int visFrom = firstCol > 0 ? l.OffsetForDisplayColumn(n, off, end, firstCol) : off;
+      const int visTo = std::min(end, visFrom + m_cols + 2); // a character takes a column at least
+      int at = visFrom, atCol = firstCol > 0 ? l.DisplayColumn(n, off, visFrom) : 0;
+      auto columnOf = [&](int pos) {
+        if (pos < at)
+          return l.DisplayColumn(n, off, pos);
+        atCol = l.DisplayColumnFrom(n, at, atCol, pos);
+        at = pos;
+        return atCol;
+      };
       runs.clear();
-      OnLineColours(para, off, end, runs);
+      OnLineColours(para, visFrom, visTo, runs);
       for (const ColourRun &run : runs) {
-        const int a = l.DisplayColumn(n, off, std::max(run.from, off));
-        const int b = l.DisplayColumn(n, off, std::min(run.to, end));
+        const int a = columnOf(std::max(run.from, off));
+        const int b = columnOf(std::min(run.to, end));
         if (selFrom < 0 || b <= selFrom || a >= selTo) {
           drawPart(a, b, false, run.color);
           continue;
