@@ -393,7 +393,7 @@ BENCHMARK(BM_Colour_Repaint)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::
 BENCHMARK(BM_Colour_LastPageAndPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Colour_FirstPaintAtEnd)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Colour_LongLineRepaint)->ArgsProduct({{1, 0}, {0, 1}})->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Colour_Open50MB)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Colour_Open50MB)->Arg(0)->Arg(1)->Iterations(6)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
