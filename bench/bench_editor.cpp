@@ -1,9 +1,13 @@
 // Editor control benchmarks: keystrokes, Backspace, Enter and page moves at
 // the start, middle and end of a 1-million-line document (with and without
 // word wrap), jumping to the last line with a repaint, and replace-all of
-// 100 000 matches in 50 MB against QTextDocument and QScintilla.
-#include "ratioreporter.h"
+// 100 000 matches in 50 MB against QTextDocument and QScintilla. The HTML
+// colouring rows run each case with the colouring on and off in the same
+// run and print the ratios on / off.
+#include "benchpages.h"
 #include "commandtable.h"
+#include "htmlcolouring.h"
+#include "ratioreporter.h"
 #include "textfileeditor.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -203,6 +207,151 @@ void BM_ReplaceAll_QScintilla(benchmark::State &st) {
   }
 }
 
+// ------------------------------------------------------------ HTML colouring
+// The editor as a document window has it: word wrap on, the colouring
+// attached; range(last) switches the colouring on (1) or off (0). Each row
+// paints once at its place before timing, as the screen had been shown there,
+// so it measures the steady cost; BM_Colour_FirstPaintAtEnd measures the one
+// lex of everything before the end that the first look there costs.
+
+THtmlColouring *colouring(TQvTextFileEditor &ed) {
+  THtmlColouring *c = THtmlColouring::Of(&ed);
+  return c ? c : new THtmlColouring(&ed);
+}
+
+// The shared word-wrapped editor with its colouring switched as asked (its
+// states stay cached from one call to the next while it stays on).
+TQvTextFileEditor &colourEditor(bool on) {
+  auto &ed = *editor(true).ed;
+  colouring(ed)->SetEnabled(on);
+  return ed;
+}
+
+void paint(TQvTextFileEditor &ed) { benchmark::DoNotOptimize(ed.viewport()->grab()); }
+
+// range(0): 0 start, 1 middle, 2 end. A character typed and taken back, the
+// view repainted after each.
+void BM_Colour_Keystroke(benchmark::State &st) {
+  auto &ed = colourEditor(st.range(1) != 0);
+  ed.SetCaretPosition(lineFor(ed, int(st.range(0))), 5);
+  paint(ed);
+  for (auto _ : st) {
+    ed.ExecuteCommand(ccChar, U'x');
+    paint(ed);
+    ed.ExecuteCommand(ccBack);
+    paint(ed);
+  }
+  st.SetLabel(std::string(whereName(st.range(0))) + (st.range(1) ? " on" : " off"));
+}
+
+void BM_Colour_Repaint(benchmark::State &st) {
+  auto &ed = colourEditor(st.range(1) != 0);
+  ed.SetCaretPosition(lineFor(ed, int(st.range(0))), 5);
+  paint(ed);
+  for (auto _ : st)
+    paint(ed);
+  st.SetLabel(std::string(whereName(st.range(0))) + (st.range(1) ? " on" : " off"));
+}
+
+void BM_Colour_LastPageAndPaint(benchmark::State &st) {
+  auto &ed = colourEditor(st.range(0) != 0);
+  ed.ExecuteCommand(ccLastPage);
+  paint(ed);
+  for (auto _ : st) {
+    st.PauseTiming();
+    ed.SetCaretPosition(1, 1);
+    st.ResumeTiming();
+    ed.ExecuteCommand(ccLastPage);
+    paint(ed);
+  }
+  st.SetLabel(st.range(0) ? "on" : "off");
+}
+
+// The first paint at the end after switching the colouring on: everything
+// before it is lexed once.
+void BM_Colour_FirstPaintAtEnd(benchmark::State &st) {
+  auto &ed = *editor(true).ed;
+  for (auto _ : st) {
+    st.PauseTiming();
+    colouring(ed)->SetEnabled(false);
+    ed.SetCaretPosition(1, 1);
+    paint(ed);
+    colouring(ed)->SetEnabled(st.range(0) != 0);
+    st.ResumeTiming();
+    ed.ExecuteCommand(ccLastPage);
+    paint(ed);
+  }
+  st.SetLabel(st.range(0) ? "on" : "off");
+  colouring(ed)->SetEnabled(false);
+}
+
+// The editors of the 5 MB line by word wrap; main() empties it too.
+std::map<bool, std::unique_ptr<TQvTextFileEditor>> g_longLine;
+
+// A repaint in the middle of a 5 MB page of one line; range(0): word wrap.
+void BM_Colour_LongLineRepaint(benchmark::State &st) {
+  auto &slot = g_longLine[st.range(0) != 0];
+  if (!slot) {
+    slot = std::make_unique<TQvTextFileEditor>();
+    slot->resize(800, 600);
+    slot->SetWordWrap(st.range(0) != 0);
+    slot->LoadFromFile(benchPage(g_dir->path(), "in5mbline", 5 << 20, true));
+    slot->show();
+  }
+  auto &ed = *slot;
+  colouring(ed)->SetEnabled(st.range(1) != 0);
+  const int middle = ed.List().Para(1)->len / 2;
+  int line = 0, col = 0;
+  ed.List().ParaToLine(1, middle + 1, line, col);
+  ed.SetCaretPosition(line, col);
+  paint(ed);
+  for (auto _ : st)
+    paint(ed);
+  st.SetLabel(std::string(st.range(0) ? "wrap" : "nowrap") + (st.range(1) ? " on" : " off"));
+}
+
+// Opening the 50 MB page in a document-like editor and showing its first screen.
+void BM_Colour_Open50MB(benchmark::State &st) {
+  const QString path = benchPage(g_dir->path(), "in50mb", 50 << 20, false);
+  for (auto _ : st) {
+    st.PauseTiming();
+    auto ed = std::make_unique<TQvTextFileEditor>();
+    ed->resize(800, 600);
+    ed->SetWordWrap(true);
+    colouring(*ed)->SetEnabled(st.range(0) != 0);
+    ed->show();
+    st.ResumeTiming();
+    ed->LoadFromFile(path);
+    paint(*ed);
+    st.PauseTiming();
+    ed.reset();
+    st.ResumeTiming();
+  }
+  st.SetLabel(st.range(0) ? "on" : "off");
+}
+
+void printColourRatios(const RatioReporter &r) {
+  std::printf("\nHTML colouring on / off (CPU time; goal beside each)\n");
+  auto row = [&](const std::string &label, const std::string &base, double goal) {
+    const double off = r.cpu(base + "/0"), on = r.cpu(base + "/1");
+    if (off > 0 && on > 0)
+      std::printf("  %-34s %6.2f  (goal <= %.1f)%s\n", label.c_str(), on / off, goal,
+                  on / off <= goal ? "" : "  NOT MET");
+  };
+  for (int w = 0; w < 3; ++w)
+    row(std::string("keystroke + repaint, ") + whereName(w), "BM_Colour_Keystroke/" + std::to_string(w), 1.3);
+  for (int w = 0; w < 3; ++w)
+    row(std::string("repaint, ") + whereName(w), "BM_Colour_Repaint/" + std::to_string(w), 1.3);
+  row("ccLastPage + repaint", "BM_Colour_LastPageAndPaint", 1.3);
+  row("5 MB line, repaint mid (wrap)", "BM_Colour_LongLineRepaint/1", 1.3);
+  row("5 MB line, repaint mid (nowrap)", "BM_Colour_LongLineRepaint/0", 1.3);
+  row("open 50 MB + first screen", "BM_Colour_Open50MB", 1.1);
+  const double off = r.cpu("BM_Colour_FirstPaintAtEnd/0"), on = r.cpu("BM_Colour_FirstPaintAtEnd/1");
+  if (off > 0 && on > 0)
+    std::printf("  %-34s %6.2f  (%.1f ms on, %.1f ms off; no goal: lexes all before the end once)\n",
+                "first paint at the end", on / off, on, off);
+}
+
 void printRatios(const RatioReporter &r) {
   std::printf("\nCost at the middle / end relative to the start (1.00: the same)\n");
   for (const char *bm : {"BM_TypeAndBackspace", "BM_EnterAndBackspace", "BM_PageDownUp"}) {
@@ -224,6 +373,7 @@ void printRatios(const RatioReporter &r) {
     if (ours > 0 && sci > 0)
       std::printf("  replace-all of %s matches: ours / QScintilla    %.4f\n", hits, ours / sci);
   }
+  printColourRatios(r);
 }
 
 } // namespace
@@ -238,6 +388,12 @@ BENCHMARK(BM_TypeAndBackspace)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark
 BENCHMARK(BM_EnterAndBackspace)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PageDownUp)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LastPageAndPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Colour_Keystroke)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Colour_Repaint)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Colour_LastPageAndPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Colour_FirstPaintAtEnd)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Colour_LongLineRepaint)->ArgsProduct({{1, 0}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Colour_Open50MB)->Arg(0)->Arg(1)->Iterations(6)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -250,6 +406,7 @@ int main(int argc, char **argv) {
   benchmark::RunSpecifiedBenchmarks(&rep);
   printRatios(rep);
   g_editors.clear();
+  g_longLine.clear();
   benchmark::Shutdown();
   return 0;
 }

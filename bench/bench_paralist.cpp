@@ -2,8 +2,9 @@
 // and typing into the paragraph list, against Qt's QTextDocument and
 // QScintilla's document on the same generated inputs, in the same run.
 // The ratios (ours / theirs, and ours / raw file I/O) are printed at the end.
-#include "ratioreporter.h"
+#include "benchpages.h"
 #include "paralist.h"
+#include "ratioreporter.h"
 #include "textfile.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -40,35 +41,8 @@ struct Input {
   qint64 size;
 };
 
-// Generated HTML: a table-heavy page repeated to the wanted size; "single"
-// makes one line of it.
 QString makeInput(const char *name, qint64 bytes, bool singleLine) {
-  const QString path = g_dir->path() + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".html");
-  if (QFile::exists(path))
-    return path;
-  QByteArray out;
-  out.reserve(bytes + 4096);
-  out += "<HTML>\n<HEAD><TITLE>Benchmark page</TITLE></HEAD>\n<BODY BGCOLOR=\"#FFFFFF\">\n";
-  int row = 0;
-  while (out.size() < bytes) {
-    QByteArray chunk;
-    chunk += "<TABLE BORDER=1 WIDTH=\"100%\">\n";
-    for (int r = 0; r < 10; ++r, ++row) {
-      chunk += "  <TR><TD>Row " + QByteArray::number(row) + "</TD><TD><A HREF=\"page" + QByteArray::number(row % 97) +
-               ".htm\">link number " + QByteArray::number(row) + "</A></TD><TD>Some text in a cell, with words.</TD></TR>\n";
-    }
-    chunk += "</TABLE>\n<P>A paragraph of plain text that runs on for a while so that word wrap at eighty columns "
-             "has something to do here.</P>\n";
-    if (singleLine)
-      chunk.replace('\n', ' ');
-    out += chunk;
-  }
-  out += "</BODY>\n</HTML>\n";
-  QFile f(path);
-  if (!f.open(QIODevice::WriteOnly))
-    std::abort();
-  f.write(out);
-  return path;
+  return benchPage(g_dir->path(), name, bytes, singleLine);
 }
 
 Input inputFor(int which) {

@@ -5,14 +5,21 @@
 #include "error.h"
 #include "fontfamily.h"
 #include "host.h"
+#include "htmlcolouring.h"
 #include "modal.h"
 #include "prompter.h"
 #include "textfileeditor.h"
 
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSyntaxHighlighter>
 #include <QVBoxLayout>
+
+#include <vector>
 
 namespace {
 
@@ -24,10 +31,11 @@ const char *const kSample[] = {
     "<!-- Sample Template for a HTML Document created by Pagora for Windows Version 2 -->",
     "<HEAD>",
     "<TITLE>Document Title</TITLE>",
+    "<STYLE>H1 { color: navy }</STYLE>",
     "</HEAD>",
-    "<BODY>",
-    "<H1>Main Page Title</H1>",
-    "This is the body text.",
+    "<BODY BGCOLOR=\"#FFFFFF\">",
+    "<H1 ALIGN=center>Main Page Title</H1>",
+    "This is the body text &amp; more.",
     "</BODY>",
     "</HTML>",
     "",
@@ -36,6 +44,41 @@ const char *const kSample[] = {
 QFont withInstalledFamily(QFont f) {
   f.setFamily(qv::InstalledFamily(f.family()));
   return f;
+}
+
+// Colours the sample as the documents' colouring would, with the window's
+// current choice of colours. The sample is read-only and highlighted in
+// order from the top, so each line starts where the one before ended.
+class SampleColouring : public QSyntaxHighlighter {
+public:
+  SampleColouring(QTextDocument *doc, const QColor *colours) : QSyntaxHighlighter(doc), m_colours(colours) {}
+
+protected:
+  void highlightBlock(const QString &text) override {
+    const size_t b = size_t(currentBlock().blockNumber());
+    if (m_ends.size() <= b)
+      m_ends.resize(b + 1);
+    THtmlLexState st = b > 0 ? m_ends[b - 1] : THtmlLexState{};
+    LexHtmlString(text, st, [&](int s, int e, THtmlToken t) {
+      if (t != THtmlToken::Text)
+        setFormat(s, e - s, m_colours[int(t)]);
+    });
+    LexLineBreak(st);
+    m_ends[b] = st;
+  }
+
+private:
+  const QColor *m_colours;
+  std::vector<THtmlLexState> m_ends;
+};
+
+QIcon swatch(const QColor &c, const QSize &size) {
+  QPixmap pm(size);
+  pm.fill(c);
+  QPainter p(&pm);
+  p.setPen(Qt::black);
+  p.drawRect(pm.rect().adjusted(0, 0, -1, -1));
+  return QIcon(pm);
 }
 
 } // namespace
@@ -62,6 +105,26 @@ TfColor::TfColor(TQvHost &host) : QDialog(host.MainWidget()), m_host(host) {
   layout->addWidget(mSamp, 1);
   setSampleColors(Qt::white, Qt::black);
 
+  for (THtmlToken k : THtmlColouring::Kinds)
+    m_colours[int(k)] = THtmlColouring::DefaultColour(k);
+  m_highlighter = new SampleColouring(mSamp->document(), m_colours);
+  auto *markup = new QGroupBox(QStringLiteral("HTML Colouring"), this);
+  auto *grid = new QGridLayout(markup);
+  int n = 0;
+  for (THtmlToken k : THtmlColouring::Kinds) {
+    auto *b = new QPushButton(THtmlColouring::KindName(k), markup);
+    b->setObjectName(THtmlColouring::ColourKey(k));
+    grid->addWidget(b, n / 2, n % 2);
+    ColourButtons << b;
+    connect(b, &QPushButton::clicked, this, [this, k] { ColourButtonClick(k); });
+    ++n;
+  }
+  cmdStandardColours = new QPushButton(QStringLiteral("Standard Colours"), markup);
+  grid->addWidget(cmdStandardColours, n / 2, n % 2);
+  layout->insertWidget(1, markup);
+  for (THtmlToken k : THtmlColouring::Kinds)
+    SetSampleColour(k, m_colours[int(k)]);
+
   auto *buttons = new QHBoxLayout;
   cmdFont = new QPushButton(QStringLiteral("Set Editor Font ..."), this);
   OKBtn = new QPushButton(QStringLiteral("Apply"), this);
@@ -78,16 +141,43 @@ TfColor::TfColor(TQvHost &host) : QDialog(host.MainWidget()), m_host(host) {
 
   connect(ColorGrid, &TQvColorGrid::changed, this, [this] { ColorGridChange(); });
   connect(cmdFont, &QPushButton::clicked, this, [this] { cmdFontClick(); });
+  connect(cmdStandardColours, &QPushButton::clicked, this, [this] { cmdStandardColoursClick(); });
   connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
   connect(cmdDefault, &QPushButton::clicked, this, [this] { cmdDefaultClick(); });
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(HelpBtn, &QPushButton::clicked, this, [this] { m_host.ShowHelp(QStringLiteral("quorvane.html")); });
-  resize(560, 380);
+  resize(sizeHint().expandedTo(QSize(560, 440)));
 }
 
 QColor TfColor::SampleBackground() const { return mSamp->palette().color(QPalette::Base); }
 QColor TfColor::SampleTextColor() const { return mSamp->palette().color(QPalette::Text); }
 QFont TfColor::SampleFont() const { return mSamp->font(); }
+QColor TfColor::SampleColour(THtmlToken kind) const { return m_colours[int(kind)]; }
+
+void TfColor::SetSampleColour(THtmlToken kind, const QColor &colour) {
+  if (kind == THtmlToken::Text)
+    return;
+  const QColor c = colour.isValid() ? colour : THtmlColouring::DefaultColour(kind);
+  m_colours[int(kind)] = c;
+  for (int i = 0; i < ColourButtons.size(); ++i)
+    if (THtmlColouring::Kinds[i] == kind) {
+      QPushButton *b = ColourButtons[i];
+      b->setIcon(swatch(c, b->iconSize()));
+      b->setToolTip(TQvColorGrid::HtmlCode(c));
+    }
+  m_highlighter->rehighlight();
+}
+
+void TfColor::ColourButtonClick(THtmlToken kind) {
+  QColor c = SampleColour(kind);
+  if (qv::prompter().color(this, THtmlColouring::KindName(kind), c))
+    SetSampleColour(kind, c);
+}
+
+void TfColor::cmdStandardColoursClick() {
+  for (THtmlToken k : THtmlColouring::Kinds)
+    SetSampleColour(k, THtmlColouring::DefaultColour(k));
+}
 
 void TfColor::setSampleColors(const QColor &back, const QColor &text) {
   QPalette pal = mSamp->palette();
@@ -111,6 +201,9 @@ void TfColor::SetDefC() {
   if (TQvTextFileEditor *e = m_host.ActiveEditor()) {
     setSampleColors(e->palette().color(QPalette::Base), e->palette().color(QPalette::Text));
     mSamp->setFont(withInstalledFamily(e->FixedFont()));
+    if (THtmlColouring *c = THtmlColouring::Of(e))
+      for (THtmlToken k : THtmlColouring::Kinds)
+        SetSampleColour(k, c->Colours[int(k)]);
   }
 }
 
@@ -146,6 +239,9 @@ void TfColor::applyToDocuments() {
     else if (sample.pixelSize() > 0)
       f.setPixelSize(sample.pixelSize());
     e->SetFixedFont(f);
+    if (THtmlColouring *c = THtmlColouring::Of(e))
+      for (THtmlToken k : THtmlColouring::Kinds)
+        c->SetColour(k, SampleColour(k));
   }
 }
 
@@ -161,6 +257,8 @@ void TfColor::cmdDefaultClick() {
         Prefs->SetIniSect(QString::fromLatin1(section));
         Prefs->SetIntItem(QStringLiteral("Edit_Color"), TBag::ColorToNumber(SampleBackground()));
         Prefs->SetFontItem(QStringLiteral("Edit_Font"), SampleFont(), SampleTextColor());
+        for (THtmlToken k : THtmlColouring::Kinds)
+          Prefs->SetIntItem(THtmlColouring::ColourKey(k), TBag::ColorToNumber(SampleColour(k)));
         Prefs->SaveToIni();
       }
     } catch (const std::exception &e) {

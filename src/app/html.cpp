@@ -49,6 +49,16 @@ QFont documentFont() {
   return f;
 }
 
+// A stored colour of the markup; its default when missing or not a colour
+// number (system colours, which only the editor's own colours use, included).
+QColor storedColour(const TBag &prefs, THtmlToken kind) {
+  bool ok = false;
+  const qint64 n = prefs.GetItem(THtmlColouring::ColourKey(kind)).trimmed().toLongLong(&ok);
+  if (!ok || n < 0 || n > 0xFFFFFF)
+    return THtmlColouring::DefaultColour(kind);
+  return TBag::NumberToColor(qint32(n));
+}
+
 } // namespace
 
 TfHTML::TfHTML(TQvHost &host, const QSet<QKeySequence> *owned)
@@ -352,6 +362,8 @@ void TfHTML::SetProperties() {
     colouring = Prefs->GetItem(QStringLiteral("Edit_Colouring"));
   } catch (const std::exception &) {
   }
+  for (THtmlToken k : THtmlColouring::Kinds)
+    Colouring->SetColour(k, storedColour(*Prefs, k));
   Colouring->SetEnabled(ColouringWanted(Caption(), colouring != QLatin1String("0")));
   TQvRegistry &ini = m_host.IniControl();
   txtHTML->SetWordWrap(ini.ReadBool(QStringLiteral("Editor"), QStringLiteral("Word Wrap"), true));
@@ -397,6 +409,8 @@ void TfHTML::FormClose() {
     try {
       Prefs->SetIntItem(QStringLiteral("Edit_Color"), TBag::ColorToNumber(txtHTML->palette().color(QPalette::Base)));
       Prefs->SetFontItem(QStringLiteral("Edit_Font"), txtHTML->FixedFont(), Qt::black);
+      for (THtmlToken k : THtmlColouring::Kinds)
+        Prefs->SetIntItem(THtmlColouring::ColourKey(k), TBag::ColorToNumber(Colouring->Colours[int(k)]));
       Prefs->SaveToIni();
     } catch (const std::exception &e) {
       m_host.StatusMessage(qv::errorMessage(e));

@@ -7,10 +7,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDatabase>
+#include <QGlyphRun>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRawFont>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -1365,6 +1367,17 @@ void TQvCustomEditor::paintEvent(QPaintEvent *) {
   const int lastLine = std::min(l.LineCount(), m_topLine + m_rows);
   int extent = m_hExtent;
   std::vector<ColourRun> runs;
+  // The editor's font for coloured lines drawn glyph by glyph (see below);
+  // a bold or slanted font may be synthesised, so it is drawn as text.
+  const QRawFont raw = OnLineColours ? QRawFont::fromFont(m_font) : QRawFont();
+  const bool rawOk = raw.isValid() && !m_font.bold() && !m_font.italic();
+  QGlyphRun glyphRun;
+  glyphRun.setRawFont(raw);
+  glyphRun.setUnderline(m_font.underline());
+  glyphRun.setStrikeOut(m_font.strikeOut());
+  glyphRun.setOverline(m_font.overline());
+  QList<quint32> glyphs;
+  QList<QPointF> advances;
   for (int line = m_topLine; line <= lastLine; ++line) {
     int para, off;
     TParaNode *n = l.LineToPara(line, para, off);
@@ -1402,20 +1415,80 @@ void TQvCustomEditor::paintEvent(QPaintEvent *) {
       }
     };
     const int textCols = int(text.size());
+    // Coloured parts are drawn as glyphs of the editor's font looked up
+    // directly, without shaping each part on its own: a line cut into many
+    // coloured parts then costs about what one shaped line costs. Only lines
+    // whose visible characters are simple (no combining marks, complex or
+    // right-to-left scripts, control characters, or characters the font
+    // lacks) take this road; the others are drawn part by part as before.
+    bool direct = false;
+    if (OnLineColours && rawOk && firstCol < textCols) {
+      const QString vis = text.mid(firstCol, m_cols + 1);
+      direct = std::all_of(vis.cbegin(), vis.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= 0x20 && u < 0x300 && u != 0x7F && (u < 0x80 || u >= 0xA0) && u != 0xAD; // not the soft hyphen
+      });
+      if (direct) {
+        glyphs = raw.glyphIndexesForString(vis);
+        direct = glyphs.size() == vis.size() && std::find(glyphs.cbegin(), glyphs.cend(), 0u) == glyphs.cend();
+        if (direct)
+          advances = raw.advancesForGlyphIndexes(glyphs);
+      }
+    }
+    auto drawColoured = [&](int from, int to, bool selected, const QColor &color) {
+      if (!direct)
+        return drawPart(from, to, selected, color);
+      from = std::max(from, firstCol);
+      to = std::min(to, firstCol + m_cols + 1);
+      if (to <= from)
+        return;
+      const QRect r(x0 + (from - firstCol) * m_charWidth, y, (to - from) * m_charWidth, m_lineHeight);
+      if (selected)
+        painter.fillRect(r, selBack);
+      const int idx = from - firstCol;
+      const int count = std::min<int>(to - from, int(glyphs.size()) - idx);
+      if (count <= 0)
+        return;
+      // Each part starts at its own column, as when drawn part by part.
+      QList<QPointF> positions;
+      positions.reserve(count);
+      qreal x = r.x();
+      for (int k = 0; k < count; ++k) {
+        positions.append(QPointF(x, y + m_ascent));
+        x += advances[idx + k].x();
+      }
+      glyphRun.setGlyphIndexes(glyphs.mid(idx, count));
+      glyphRun.setPositions(positions);
+      painter.setPen(selected ? selText : color.isValid() ? color : textColor);
+      painter.drawGlyphRun(QPointF(0, 0), glyphRun);
+    };
     if (OnLineColours) {
-      // Coloured runs, each split where the selection starts and ends.
+      // Coloured runs of the visible characters only (a long unwrapped line
+      // is coloured from the first visible column, not from its start), each
+      // split where the selection starts and ends. Runs come in order, so
+      // their columns are counted on from the one before.
+      const int visFrom = firstCol > 0 ? l.OffsetForDisplayColumn(n, off, end, firstCol) : off;
+      const int visTo = std::min(end, visFrom + m_cols + 2); // a character takes a column at least
+      int at = visFrom, atCol = firstCol > 0 ? l.DisplayColumn(n, off, visFrom) : 0;
+      auto columnOf = [&](int pos) {
+        if (pos < at)
+          return l.DisplayColumn(n, off, pos);
+        atCol = l.DisplayColumnFrom(n, at, atCol, pos);
+        at = pos;
+        return atCol;
+      };
       runs.clear();
-      OnLineColours(para, off, end, runs);
+      OnLineColours(para, visFrom, visTo, runs);
       for (const ColourRun &run : runs) {
-        const int a = l.DisplayColumn(n, off, std::max(run.from, off));
-        const int b = l.DisplayColumn(n, off, std::min(run.to, end));
+        const int a = columnOf(std::max(run.from, off));
+        const int b = columnOf(std::min(run.to, end));
         if (selFrom < 0 || b <= selFrom || a >= selTo) {
-          drawPart(a, b, false, run.color);
+          drawColoured(a, b, false, run.color);
           continue;
         }
-        drawPart(a, selFrom, false, run.color);
-        drawPart(std::max(a, selFrom), std::min(b, selTo), true, run.color);
-        drawPart(selTo, b, false, run.color);
+        drawColoured(a, selFrom, false, run.color);
+        drawColoured(std::max(a, selFrom), std::min(b, selTo), true, run.color);
+        drawColoured(selTo, b, false, run.color);
       }
       if (selFrom >= 0 && selTo > textCols)
         drawPart(std::max(textCols, selFrom), selTo, true, textColor);

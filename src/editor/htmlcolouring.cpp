@@ -29,6 +29,49 @@ QColor THtmlColouring::DefaultColour(THtmlToken t) {
   return QColor();
 }
 
+QString THtmlColouring::KindName(THtmlToken t) {
+  switch (t) {
+  case THtmlToken::Tag: return QStringLiteral("Tags");
+  case THtmlToken::AttrName: return QStringLiteral("Attribute names");
+  case THtmlToken::AttrValue: return QStringLiteral("Attribute values");
+  case THtmlToken::Entity: return QStringLiteral("Entities");
+  case THtmlToken::Comment: return QStringLiteral("Comments");
+  case THtmlToken::Doctype: return QStringLiteral("DOCTYPE");
+  case THtmlToken::Script: return QStringLiteral("SCRIPT and STYLE text");
+  case THtmlToken::Text: break;
+  }
+  return QStringLiteral("Text");
+}
+
+QString THtmlColouring::ColourKey(THtmlToken t) {
+  switch (t) {
+  case THtmlToken::Tag: return QStringLiteral("Edit_Colour_Tag");
+  case THtmlToken::AttrName: return QStringLiteral("Edit_Colour_AttrName");
+  case THtmlToken::AttrValue: return QStringLiteral("Edit_Colour_AttrValue");
+  case THtmlToken::Entity: return QStringLiteral("Edit_Colour_Entity");
+  case THtmlToken::Comment: return QStringLiteral("Edit_Colour_Comment");
+  case THtmlToken::Doctype: return QStringLiteral("Edit_Colour_Doctype");
+  case THtmlToken::Script: return QStringLiteral("Edit_Colour_Script");
+  case THtmlToken::Text: break;
+  }
+  return QString();
+}
+
+THtmlColouring *THtmlColouring::Of(TQvCustomEditor *editor) {
+  return editor ? editor->findChild<THtmlColouring *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+void THtmlColouring::SetColour(THtmlToken t, const QColor &colour) {
+  if (t == THtmlToken::Text)
+    return;
+  const QColor c = colour.isValid() ? colour : DefaultColour(t);
+  if (Colours[int(t)] == c)
+    return;
+  Colours[int(t)] = c;
+  if (m_enabled)
+    m_editor->viewport()->update();
+}
+
 THtmlColouring::THtmlColouring(TQvCustomEditor *editor)
     : QObject(editor), m_editor(editor), m_watcher(new Watcher(this)) {
   for (int t = 0; t < 8; ++t)

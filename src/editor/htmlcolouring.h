@@ -11,6 +11,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QString>
 
 #include <unordered_map>
 #include <vector>
@@ -30,6 +31,21 @@ public:
   // The colour of each token; the text's own is invalid (the editor's text colour).
   QColor Colours[8];
   static QColor DefaultColour(THtmlToken token);
+  // Sets a token's colour (an invalid colour: its default) and repaints.
+  void SetColour(THtmlToken token, const QColor &colour);
+
+  // The tokens that have a colour of their own, in the order a user picks them.
+  static constexpr THtmlToken Kinds[] = {THtmlToken::Tag,    THtmlToken::AttrName, THtmlToken::AttrValue,
+                                         THtmlToken::Entity, THtmlToken::Comment,  THtmlToken::Doctype,
+                                         THtmlToken::Script};
+  // What a user calls a kind ("Tags", "Attribute names", ...).
+  static QString KindName(THtmlToken token);
+  // The preference key of a kind's colour ("Edit_Colour_Tag", ...), stored
+  // beside the editor's background colour.
+  static QString ColourKey(THtmlToken token);
+
+  // The colouring of an editor, or nullptr when it has none.
+  static THtmlColouring *Of(TQvCustomEditor *editor);
 
   // The lexer's state at the start of paragraph p (1..ParaCount).
   THtmlLexState StateAtPara(int p);

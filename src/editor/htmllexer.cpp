@@ -2,7 +2,11 @@
 
 #include "paralist.h"
 
+#include <QString>
+
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -260,4 +264,28 @@ int LexHtml(const TParaNode &n, int from, int to, THtmlLexState &st,
   if (haveRun && i > runStart)
     report(runStart, i, runToken);
   return i;
+}
+
+void LexHtmlString(const QString &line, THtmlLexState &state, const std::function<void(int, int, THtmlToken)> &report) {
+  std::u32string chars;
+  chars.reserve(size_t(line.size()));
+  // Where each character starts in UTF-16 units, and the end.
+  std::vector<int> units;
+  units.reserve(size_t(line.size()) + 1);
+  for (qsizetype i = 0; i < line.size(); ++i) {
+    units.push_back(int(i));
+    if (line.at(i).isHighSurrogate() && i + 1 < line.size() && line.at(i + 1).isLowSurrogate()) {
+      chars.push_back(QChar::surrogateToUcs4(line.at(i), line.at(i + 1)));
+      ++i;
+    } else {
+      chars.push_back(line.at(i).unicode());
+    }
+  }
+  units.push_back(int(line.size()));
+  TParaNode node;
+  node.data = chars.data();
+  node.len = int(chars.size());
+  node.cap = node.len;
+  node.wide = true;
+  LexHtml(node, 0, node.len, state, [&](int s, int e, THtmlToken t) { report(units[size_t(s)], units[size_t(e)], t); });
 }

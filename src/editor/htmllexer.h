@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <functional>
 
+class QString;
+
 struct TParaNode;
 
 enum class THtmlToken : uint8_t { Text, Tag, AttrName, AttrValue, Entity, Comment, Doctype, Script };
@@ -44,3 +46,8 @@ int LexHtml(const TParaNode &para, int from, int to, THtmlLexState &state,
              const std::function<void(int start, int end, THtmlToken token)> &report);
 // The state after the paragraph's line break.
 void LexLineBreak(THtmlLexState &state);
+// Lexes a whole line held in a QString from `state`, reporting runs with
+// offsets in UTF-16 units (as widgets that colour a QString count them);
+// `state` ends as the state at the line's end, before its line break.
+void LexHtmlString(const QString &line, THtmlLexState &state,
+                   const std::function<void(int start, int end, THtmlToken token)> &report);

@@ -936,11 +936,15 @@ QString TParaList::ExpandedLineText(int line) {
 }
 
 int TParaList::DisplayColumn(const TParaNode *n, int lineStart, int off) const {
-  int col = 0;
-  const int end = std::min(off, n->len);
-  for (int i = lineStart; i < end; ++i)
+  return DisplayColumnFrom(n, lineStart, 0, off);
+}
+
+int TParaList::DisplayColumnFrom(const TParaNode *n, int from, int fromCol, int to) const {
+  int col = fromCol;
+  const int end = std::min(to, n->len);
+  for (int i = from; i < end; ++i)
     col = n->at(i) == U'\t' ? (col / m_tabSize + 1) * m_tabSize : col + 1;
-  return col + std::max(0, off - n->len);
+  return col + std::max(0, to - std::max(from, n->len));
 }
 
 int TParaList::OffsetForDisplayColumn(const TParaNode *n, int lineStart, int lineEnd, int dispCol) const {

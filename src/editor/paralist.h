@@ -154,6 +154,9 @@ public:
   // the display line starting at `lineStart` of node n, and the reverse.
   int DisplayColumn(const TParaNode *n, int lineStart, int off) const;
   int OffsetForDisplayColumn(const TParaNode *n, int lineStart, int lineEnd, int dispCol) const;
+  // Display column of offset `to`, given that offset `from` (<= to) of the
+  // same display line is at column `fromCol`: walks only the characters between.
+  int DisplayColumnFrom(const TParaNode *n, int from, int fromCol, int to) const;
 
   // --- changes; each returns 0 or an error code and changes nothing on error ---
   [[nodiscard]] int InsertChars(int p, int c, QStringView text);

@@ -1,5 +1,8 @@
 #include "prompter.h"
 
+#include "messagebox.h"
+#include "modal.h"
+
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -24,10 +27,9 @@ QMessageBox::StandardButton Prompter::ask(QWidget *parent, const QString &title,
 QMessageBox::StandardButton QtPrompter::message(QWidget *parent, QMessageBox::Icon icon, const QString &title,
                                                 const QString &text, QMessageBox::StandardButtons buttons,
                                                 QMessageBox::StandardButton defaultButton) {
-  QMessageBox box(icon, title, text, buttons, parent);
-  if (defaultButton != QMessageBox::NoButton)
-    box.setDefaultButton(defaultButton);
-  return static_cast<QMessageBox::StandardButton>(box.exec());
+  TQvMessageBox box(icon, title, text, buttons, defaultButton, parent);
+  qv::execModal(&box);
+  return box.Result();
 }
 
 bool QtPrompter::input(QWidget *parent, const QString &title, const QString &label, QString &value) {

@@ -5,6 +5,7 @@
 #include "colorgrid.h"
 #include "directories.h"
 #include "fakehost.h"
+#include "htmlcolouring.h"
 #include "modal.h"
 #include "scriptedprompter.h"
 #include "testmain.h"
@@ -16,7 +17,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QSyntaxHighlighter>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 
 namespace {
 
@@ -55,6 +59,32 @@ void setText(TQvCustomEditor *e, const QString &text) {
   e->SetWordWrap(false);
   QCOMPARE(e->InsertText(text), 0);
   e->SetModified(false);
+}
+
+// The colour an editor paints character `off` of paragraph `para` in;
+// invalid for the editor's text colour.
+QColor paintedColour(TQvCustomEditor *e, int para, int off) {
+  std::vector<TQvEditBase::ColourRun> runs;
+  if (e->OnLineColours)
+    e->OnLineColours(para, 0, e->List().Para(para)->len, runs);
+  for (const auto &r : runs)
+    if (r.from <= off && off < r.to)
+      return r.color;
+  return QColor();
+}
+
+// The colour the sample shows at character `off` of its line `line`;
+// invalid for the text colour.
+QColor sampleColour(TfColor *w, int line, int off) {
+  const QTextBlock b = w->mSamp->document()->findBlockByNumber(line);
+  for (const QTextLayout::FormatRange &r : b.layout()->formats())
+    if (r.start <= off && off < r.start + r.length && r.format.hasProperty(QTextFormat::ForegroundBrush))
+      return r.format.foreground().color();
+  return QColor();
+}
+
+QPushButton *colourButton(TfColor *w, THtmlToken kind) {
+  return w->findChild<QPushButton *>(THtmlColouring::ColourKey(kind));
 }
 
 } // namespace
@@ -145,7 +175,7 @@ private slots:
     QCOMPARE(w->ColorGrid->ForegroundIndex(), 11);
     QCOMPARE(w->ColorGrid->BackgroundIndex(), 4);
     QCOMPARE(w->SampleTextColor(), QColor(0xFF, 0xFF, 0x00));
-    QCOMPARE(w->mSamp->toPlainText().split(u'\n').size(), 12);
+    QCOMPARE(w->mSamp->toPlainText().split(u'\n').size(), 13);
     QVERIFY(w->mSamp->toPlainText().startsWith(
         QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN//3.0\">\n<HTML>\n")));
     w->close();
@@ -241,6 +271,84 @@ private slots:
         QVERIFY(font.contains(u';' + QString::number(TBag::ColorToNumber(QColor(0x80, 0, 0))) + u':'));
       }
     }
+  }
+
+  // ------------------------------------------------------------ markup colours
+
+  void markupColoursReachTheDocuments_data() {
+    QTest::addColumn<bool>("isDefault");
+    QTest::newRow("Apply") << false;
+    QTest::newRow("Default") << true;
+  }
+  void markupColoursReachTheDocuments() {
+    QFETCH(bool, isDefault);
+    ScriptedPrompter prompter;
+    FakeHost host;
+    TQvTextFileEditor *first = host.NewDocument();
+    TQvTextFileEditor *second = host.NewDocument(); // active
+    for (TQvTextFileEditor *e : {first, second}) {
+      setText(e, QStringLiteral("<P CLASS=x>&amp; <!-- c -->"));
+      (new THtmlColouring(e))->SetEnabled(true);
+    }
+    const QColor comment(0x40, 0x50, 0x60), tag(0x12, 0x34, 0x56);
+    THtmlColouring::Of(second)->SetColour(THtmlToken::Comment, comment);
+    RegisterColor(host);
+    auto *w = host.main->findChild<TfColor *>();
+    w->SetDefC();
+    w->show();
+    // The window starts from the active document's colours.
+    QCOMPARE(w->SampleColour(THtmlToken::Comment), comment);
+    QCOMPARE(w->SampleColour(THtmlToken::Tag), THtmlColouring::DefaultColour(THtmlToken::Tag));
+    QCOMPARE(sampleColour(w, 2, 0), comment); // "<!-- Sample ..."
+    QCOMPARE(w->ColourButtons.size(), 7);
+
+    prompter.answers << QVariant::fromValue(tag);
+    colourButton(w, THtmlToken::Tag)->click();
+    QCOMPARE(prompter.shown.last().kind, QStringLiteral("color"));
+    QCOMPARE(w->SampleColour(THtmlToken::Tag), tag);
+    QCOMPARE(sampleColour(w, 1, 0), tag);      // "<HTML>"
+    QVERIFY(!sampleColour(w, 9, 0).isValid()); // "This is the body text ..."
+    prompter.answers << QVariant();            // cancelled
+    colourButton(w, THtmlToken::AttrName)->click();
+    QCOMPARE(w->SampleColour(THtmlToken::AttrName), THtmlColouring::DefaultColour(THtmlToken::AttrName));
+    // Nothing reaches the documents before the window is confirmed.
+    QCOMPARE(paintedColour(first, 1, 1), THtmlColouring::DefaultColour(THtmlToken::Tag));
+
+    (isDefault ? w->cmdDefault : w->OKBtn)->click();
+    QVERIFY(!w->isVisible());
+    for (TQvTextFileEditor *e : {first, second}) {
+      QCOMPARE(paintedColour(e, 1, 1), tag);
+      QCOMPARE(paintedColour(e, 1, 4), THtmlColouring::DefaultColour(THtmlToken::AttrName));
+      QCOMPARE(paintedColour(e, 1, 19), comment);
+    }
+    for (const QString &section : {QStringLiteral("Edit Window"), QStringLiteral("Editor Colors")})
+      for (THtmlToken k : THtmlColouring::Kinds) {
+        const QString stored = iniValue(section, THtmlColouring::ColourKey(k));
+        if (!isDefault)
+          QVERIFY(stored.isEmpty());
+        else
+          QCOMPARE(stored, QString::number(TBag::ColorToNumber(w->SampleColour(k))));
+      }
+  }
+
+  void standardColoursAndNoDocument() {
+    ScriptedPrompter prompter;
+    FakeHost host;
+    host.editor = nullptr;
+    RegisterColor(host);
+    auto *w = host.main->findChild<TfColor *>();
+    w->SetDefC();
+    for (THtmlToken k : THtmlColouring::Kinds)
+      w->SetSampleColour(k, QColor(0x11, 0x22, 0x33));
+    QCOMPARE(sampleColour(w, 0, 0), QColor(0x11, 0x22, 0x33));
+    w->cmdStandardColours->click();
+    for (THtmlToken k : THtmlColouring::Kinds)
+      QCOMPARE(w->SampleColour(k), THtmlColouring::DefaultColour(k));
+    QCOMPARE(sampleColour(w, 0, 0), THtmlColouring::DefaultColour(THtmlToken::Doctype));
+    QCOMPARE(sampleColour(w, 5, 8), THtmlColouring::DefaultColour(THtmlToken::Script)); // "<STYLE>H1 ..."
+    // Without a document, Default stores nothing.
+    w->cmdDefault->click();
+    QVERIFY(iniValue(QStringLiteral("Edit Window"), THtmlColouring::ColourKey(THtmlToken::Tag)).isEmpty());
   }
 };
 

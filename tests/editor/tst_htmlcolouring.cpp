@@ -7,6 +7,8 @@
 #include "testseed.h"
 #include "textfileeditor.h"
 
+#include <QScrollBar>
+
 Q_DECLARE_METATYPE(THtmlToken)
 
 namespace {
@@ -119,6 +121,44 @@ private slots:
     QCOMPARE(f.editor.List().ParaText(1), QStringLiteral("<b>bold</b> &lt;"));
     f.colouring->SetEnabled(false);
     QVERIFY(!f.editor.OnLineColours);
+  }
+
+  // A long unwrapped line scrolled far to the right: only the visible
+  // characters are asked for, and their colours land on their columns (a TAB
+  // before them takes several).
+  void scrolledLongLinePaintsOnlyWhatIsVisible() {
+    const QString line = u'\t' + QString(3000, u'x') + QStringLiteral("<b>") + QString(3000, u'y');
+    Fixture f(line);
+    f.colouring->SetColour(T::Tag, QColor(255, 0, 0));
+    const int tagCol = f.editor.TabSize() + 3000; // the column of "<", the character at 3001
+    f.editor.horizontalScrollBar()->setValue(tagCol - 10);
+    int from = -1, to = -1;
+    auto inner = f.editor.OnLineColours;
+    f.editor.OnLineColours = [&](int para, int a, int b, std::vector<TQvEditBase::ColourRun> &runs) {
+      from = a;
+      to = b;
+      inner(para, a, b, runs);
+    };
+    // Red against black text on white: antialiased edges stay reddish.
+    const QImage shot = f.editor.viewport()->grab().toImage();
+    QCOMPARE(from, 3001 - 10); // the character at the first visible column
+    QVERIFY(to > 3003 && to - from <= f.editor.ColumnsInView() + 2);
+    int left = INT_MAX, right = -1;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x)
+        if (const QColor c = shot.pixelColor(x, y); c.red() - c.green() > 60 && c.red() - c.blue() > 60) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+    const int cw = QFontMetrics(f.editor.FixedFont()).horizontalAdvance(QLatin1Char('M'));
+    const int x0 = f.editor.LeftMargin() + 10 * cw;
+    QVERIFY2(right >= 0, "no character in the tag's colour");
+    QVERIFY2(left >= x0 && right < x0 + 3 * cw,
+             qPrintable(QStringLiteral("tag painted at %1..%2, its columns are %3..%4")
+                            .arg(left)
+                            .arg(right)
+                            .arg(x0)
+                            .arg(x0 + 3 * cw)));
   }
 
   void openingACommentRecoloursBelow() {
