@@ -253,6 +253,20 @@ std::u32string QvToCodePoints(QStringView s) {
   return out;
 }
 
+QString QvFromCodePoints(const char32_t *s, qsizetype n) {
+  QString out;
+  out.reserve(n);
+  for (qsizetype i = 0; i < n; ++i) {
+    if (s[i] < 0x10000) {
+      out.append(QChar(char16_t(s[i])));
+    } else {
+      out.append(QChar(QChar::highSurrogate(s[i])));
+      out.append(QChar(QChar::lowSurrogate(s[i])));
+    }
+  }
+  return out;
+}
+
 namespace {
 
 thread_local std::vector<int32_t> t_starts;
@@ -269,19 +283,7 @@ QString TParaNode::text(int from, int n) const {
     return QString();
   if (!wide)
     return QString::fromLatin1(reinterpret_cast<const char *>(data) + from, n);
-  // by hand: QString::fromUcs4 drops a leading U+FEFF as a byte-order mark
-  const char32_t *s = static_cast<const char32_t *>(data) + from;
-  QString out;
-  out.reserve(n);
-  for (int i = 0; i < n; ++i) {
-    if (s[i] < 0x10000) {
-      out.append(QChar(char16_t(s[i])));
-    } else {
-      out.append(QChar(QChar::highSurrogate(s[i])));
-      out.append(QChar(QChar::lowSurrogate(s[i])));
-    }
-  }
-  return out;
+  return QvFromCodePoints(static_cast<const char32_t *>(data) + from, n);
 }
 
 void TParaNode::codePoints(int from, int n, std::u32string &out) const {

@@ -21,6 +21,10 @@ class TUndoBuffer;
 
 // The code points of a string (a surrogate pair is one character).
 std::u32string QvToCodePoints(QStringView s);
+// A string of code points, every one kept (QString::fromUcs4 drops a leading
+// U+FEFF as a byte-order mark).
+QString QvFromCodePoints(const char32_t *s, qsizetype n);
+inline QString QvFromCodePoints(const std::u32string &s) { return QvFromCodePoints(s.data(), qsizetype(s.size())); }
 
 // How the text is stored on disk: encoding, byte order mark, line breaks.
 using TTextFormat = qv::TextFormat;
