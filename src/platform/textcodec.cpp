@@ -118,33 +118,36 @@ template <typename Bits>
   return count;
 }
 
-// The scan, over blocks of 64 bytes; Bits::block(p, high) gives bit i for
-// each CR or LF at p[i] and ORs the bytes into `high`.
+// The scan, over blocks of 64 bytes. A Bits keeps the OR of the bytes seen;
+// bits.block(p) gives bit i for each CR or LF at p[i]. (Vectors stay inside
+// Bits, never passed by value, so the functions of each instruction set
+// keep to their own.)
 template <typename Bits>
 [[gnu::always_inline]] inline qsizetype scanBreaks(const char *s, qsizetype i, qsizetype to, qsizetype *out,
                                                    bool &high) {
   qsizetype count = 0;
-  typename Bits::High h = Bits::noHigh();
+  Bits bits;
+  bits.start();
   for (; i + 64 <= to; i += 64)
-    count += flattenBits<Bits>(Bits::block(s + i, h), i, out + count);
+    count += flattenBits<Bits>(bits.block(s + i), i, out + count);
   if (i < to) {
     // the last bytes, padded with NULs (neither a break nor high)
     alignas(32) char tail[64] = {};
     std::memcpy(tail, s + i, size_t(to - i));
-    count += flattenBits<Bits>(Bits::block(tail, h), i, out + count);
+    count += flattenBits<Bits>(bits.block(tail), i, out + count);
   }
-  high = high || Bits::anyHigh(h);
+  high = high || bits.anyHigh();
   return count;
 }
 
 // Portable: a byte at a time (used where SSE2 is missing).
 struct PlainBits {
-  using High = uint32_t;
-  static High noHigh() { return 0; }
-  static bool anyHigh(High h) { return (h & 0x80) != 0; }
+  uint32_t high;
+  void start() { high = 0; }
+  bool anyHigh() const { return (high & 0x80) != 0; }
   static int popcount(uint64_t m) { return std::popcount(m); }
   static int ctz(uint64_t m) { return std::countr_zero(m); }
-  static uint64_t block(const char *p, High &high) {
+  uint64_t block(const char *p) {
     uint64_t m = 0;
     for (int i = 0; i < 64; ++i) {
       const uint8_t c = uint8_t(p[i]);
@@ -159,9 +162,9 @@ struct PlainBits {
 // Every x86-64 processor: 16 bytes a compare, population count by hand
 // (the library's is a call).
 struct Sse2Bits {
-  using High = __m128i;
-  static High noHigh() { return _mm_setzero_si128(); }
-  static bool anyHigh(High h) { return _mm_movemask_epi8(h) != 0; }
+  __m128i high;
+  void start() { high = _mm_setzero_si128(); }
+  bool anyHigh() const { return _mm_movemask_epi8(high) != 0; }
   static int popcount(uint64_t m) {
     m -= (m >> 1) & 0x5555555555555555ULL;
     m = (m & 0x3333333333333333ULL) + ((m >> 2) & 0x3333333333333333ULL);
@@ -169,7 +172,7 @@ struct Sse2Bits {
     return int((m * 0x0101010101010101ULL) >> 56);
   }
   static int ctz(uint64_t m) { return std::countr_zero(m); }
-  static uint64_t block(const char *p, High &high) {
+  uint64_t block(const char *p) {
     const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
     const auto *q = reinterpret_cast<const __m128i *>(p);
     const __m128i v0 = _mm_loadu_si128(q), v1 = _mm_loadu_si128(q + 1), v2 = _mm_loadu_si128(q + 2),
@@ -193,12 +196,12 @@ qsizetype scanSse2(const char *s, qsizetype i, qsizetype to, qsizetype *out, boo
 // population count and trailing-zero count as single instructions.
 #define QV_AVX2 __attribute__((target("avx2,bmi,popcnt")))
 struct Avx2Bits {
-  using High = __m256i;
-  QV_AVX2 static High noHigh() { return _mm256_setzero_si256(); }
-  QV_AVX2 static bool anyHigh(High h) { return _mm256_movemask_epi8(h) != 0; }
+  __m256i high;
+  QV_AVX2 void start() { high = _mm256_setzero_si256(); }
+  QV_AVX2 bool anyHigh() const { return _mm256_movemask_epi8(high) != 0; }
   QV_AVX2 static qsizetype popcount(uint64_t m) { return qsizetype(_mm_popcnt_u64(m)); }
   QV_AVX2 static qsizetype ctz(uint64_t m) { return qsizetype(_tzcnt_u64(m)); }
-  QV_AVX2 static uint64_t block(const char *p, High &high) {
+  QV_AVX2 uint64_t block(const char *p) {
     // One shuffle and one compare find CR and LF together: the table holds,
     // at the low four bits of each byte, the byte that is CR or LF there
     // (10 and 13) or one it can never be (the next value up); a byte above
