@@ -20,8 +20,6 @@
 
 namespace {
 
-QString fromU32(const std::u32string &s) { return QString::fromUcs4(s.data(), qsizetype(s.size())); }
-
 bool isBlank(char32_t c) { return c == U' ' || c == U'\t'; }
 
 // Sets a flag for the lifetime of the guard.
@@ -701,7 +699,7 @@ void TQvCustomEditor::typeChar(char32_t ch) {
     if (m_insertMode || m_caret.pos > len)
       code = l.InsertChars(m_caret.para, m_caret.pos, &ch, 1);
     else
-      code = l.OverwriteChars(m_caret.para, m_caret.pos, fromU32(std::u32string(1, ch)));
+      code = l.OverwriteChars(m_caret.para, m_caret.pos, QvFromCodePoints(&ch, 1));
     if (code) {
       ReportError(code);
       return;

@@ -160,17 +160,21 @@ struct TParaList::Arena {
       n = freeNodes;
       freeNodes = n->next;
     } else {
-      if (nextNode == endNode) {
-        nodeChunkSize = nodeChunkSize ? std::min(nodeChunkSize * 2, MaxNodeChunk) : FirstNodeChunk;
-        nodeChunks.reserve(nodeChunks.size() + 1);
-        const Block b = allocBlock(nodeChunkSize * sizeof(TParaNode), kNodesMappedFrom);
-        nodeChunks.push_back(b);
-        nextNode = static_cast<TParaNode *>(b.p);
-        endNode = nextNode + b.size / sizeof(TParaNode);
-      }
+      if (nextNode == endNode)
+        newNodeChunk();
       n = nextNode++;
     }
     return new (n) TParaNode();
+  }
+
+  // Moves on to a new chunk of nodes, twice as large as the last.
+  void newNodeChunk() {
+    nodeChunkSize = nodeChunkSize ? std::min(nodeChunkSize * 2, MaxNodeChunk) : FirstNodeChunk;
+    nodeChunks.reserve(nodeChunks.size() + 1);
+    const Block b = allocBlock(nodeChunkSize * sizeof(TParaNode), kNodesMappedFrom);
+    nodeChunks.push_back(b);
+    nextNode = static_cast<TParaNode *>(b.p);
+    endNode = nextNode + b.size / sizeof(TParaNode);
   }
 
   void releaseNode(TParaNode *n) {
@@ -249,6 +253,20 @@ std::u32string QvToCodePoints(QStringView s) {
   return out;
 }
 
+QString QvFromCodePoints(const char32_t *s, qsizetype n) {
+  QString out;
+  out.reserve(n);
+  for (qsizetype i = 0; i < n; ++i) {
+    if (s[i] < 0x10000) {
+      out.append(QChar(char16_t(s[i])));
+    } else {
+      out.append(QChar(QChar::highSurrogate(s[i])));
+      out.append(QChar(QChar::lowSurrogate(s[i])));
+    }
+  }
+  return out;
+}
+
 namespace {
 
 thread_local std::vector<int32_t> t_starts;
@@ -265,19 +283,7 @@ QString TParaNode::text(int from, int n) const {
     return QString();
   if (!wide)
     return QString::fromLatin1(reinterpret_cast<const char *>(data) + from, n);
-  // by hand: QString::fromUcs4 drops a leading U+FEFF as a byte-order mark
-  const char32_t *s = static_cast<const char32_t *>(data) + from;
-  QString out;
-  out.reserve(n);
-  for (int i = 0; i < n; ++i) {
-    if (s[i] < 0x10000) {
-      out.append(QChar(char16_t(s[i])));
-    } else {
-      out.append(QChar(QChar::highSurrogate(s[i])));
-      out.append(QChar(QChar::lowSurrogate(s[i])));
-    }
-  }
-  return out;
+  return QvFromCodePoints(static_cast<const char32_t *>(data) + from, n);
 }
 
 void TParaNode::codePoints(int from, int n, std::u32string &out) const {
@@ -1499,11 +1505,16 @@ uint8_t *TParaList::LoadBuffer(qsizetype n) {
     freeBlock(old);
   }
   m_arena->loadBlocks.push_back(b);
+  noteLoadedBytes(b.p, qsizetype(b.size));
   return static_cast<uint8_t *>(b.p);
 }
 
-bool TParaList::InLoadedBytes(const void *p, qsizetype n) const {
-  const auto *b = static_cast<const uint8_t *>(p);
+void TParaList::noteLoadedBytes(const void *p, qsizetype n) {
+  m_loadedBegin = static_cast<const uint8_t *>(p);
+  m_loadedEnd = m_loadedBegin + n;
+}
+
+bool TParaList::inOtherLoadedBytes(const uint8_t *b, qsizetype n) const {
   for (const Block &k : m_arena->loadBlocks)
     if (b >= static_cast<const uint8_t *>(k.p) && b + n <= static_cast<const uint8_t *>(k.p) + k.size)
       return true;
@@ -1516,7 +1527,9 @@ bool TParaList::InLoadedBytes(const void *p, qsizetype n) const {
 
 uint8_t *TParaList::AdoptLoadBuffer(QByteArray &&bytes) {
   m_arena->adopted.push_back(std::move(bytes));
-  return reinterpret_cast<uint8_t *>(m_arena->adopted.back().data());
+  QByteArray &kept = m_arena->adopted.back();
+  noteLoadedBytes(kept.constData(), kept.size());
+  return reinterpret_cast<uint8_t *>(kept.data());
 }
 
 int TParaList::AppendLoadedNarrow(const uint8_t *s, int n, bool ascii, bool borrow) {
@@ -1537,10 +1550,57 @@ int TParaList::AppendLoadedNarrow(const uint8_t *s, int n, bool ascii, bool borr
     node->data = const_cast<uint8_t *>(s);
     node->len = n;
     node->cap = n;
+    m_loadedHigh = m_loadedHigh || !ascii;
   } else {
     setNodeNarrow(node, s, n, true);
   }
   return appendLoaded(node, bytes);
+}
+
+bool TParaList::CanAppendUnchecked(qsizetype bytes) const {
+  // a text of at most MaxLimit / 2 bytes has fewer lines and characters
+  // than the counters hold, and AppendLoadedNarrow would check nothing either
+  return m_paraLimit == MaxLimit && m_byteLimit >= MaxLimit && m_paraLengthLimit == MaxLimit && !m_wordWrap &&
+         m_paraCount == 1 && m_last->len == 0 && bytes <= MaxLimit / 2;
+}
+
+void TParaList::ClearLoaded() {
+  TParaNode *n = m_first;
+  while (n && n != m_last) {
+    TParaNode *next = n->next;
+    FreeNode(n);
+    n = next;
+  }
+  m_first = m_last;
+  m_last->prev = nullptr;
+  m_paraCount = 1;
+  m_lineCount = m_last->lineCount;
+  m_textBytes = EncodedSize(m_last, 0, m_last->len);
+  m_loadedHigh = false;
+  m_breaksExact = false;
+  setCache(m_last, 1, 1);
+}
+
+TParaList::TLoadCursor TParaList::BeginLoad() {
+  TParaNode *prev = m_last->prev;
+  return {prev, prev ? &prev->next : &m_first, m_arena->nextNode, m_arena->endNode, 0, 0};
+}
+
+void TParaList::EndLoad(TLoadCursor c) {
+  *c.link = m_last;
+  m_last->prev = c.prev;
+  m_arena->nextNode = c.next;
+  m_paraCount += c.added;
+  m_lineCount += c.added;
+  m_textBytes += c.bytes;
+  setCache(m_last, m_paraCount, m_lineCount - m_last->lineCount + 1);
+}
+
+TParaList::TLoadCursor TParaList::MoreNodes(TLoadCursor c) {
+  // the list is whole before the allocation, which may fail
+  EndLoad(c);
+  m_arena->newNodeChunk();
+  return BeginLoad();
 }
 
 int TParaList::AppendLoadedWide(const char32_t *s, int n) {

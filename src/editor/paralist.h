@@ -21,6 +21,10 @@ class TUndoBuffer;
 
 // The code points of a string (a surrogate pair is one character).
 std::u32string QvToCodePoints(QStringView s);
+// A string of code points, every one kept (QString::fromUcs4 drops a leading
+// U+FEFF as a byte-order mark).
+QString QvFromCodePoints(const char32_t *s, qsizetype n);
+inline QString QvFromCodePoints(const std::u32string &s) { return QvFromCodePoints(s.data(), qsizetype(s.size())); }
 
 // How the text is stored on disk: encoding, byte order mark, line breaks.
 using TTextFormat = qv::TextFormat;
@@ -191,7 +195,83 @@ public:
   uint8_t *LoadBuffer(qsizetype n);
   // Whether [p, p + n) lies inside bytes the list was loaded from; saving
   // writes unchanged stretches of them as they are.
-  bool InLoadedBytes(const void *p, qsizetype n) const;
+  bool InLoadedBytes(const void *p, qsizetype n) const {
+    const auto *b = static_cast<const uint8_t *>(p);
+    return (b >= m_loadedBegin && b + n <= m_loadedEnd) || inOtherLoadedBytes(b, n);
+  }
+  // Whether paragraphs use loaded bytes above 127 in place (lines of a
+  // Windows-1252 file); else every such paragraph is ASCII.
+  bool LoadedBytesHigh() const { return m_loadedHigh; }
+  // Records that the text was read from the n bytes at `begin`, every break
+  // there of `style`, and that no line was split into several paragraphs
+  // (trimmed blanks do not matter: a trimmed paragraph never lies exactly a
+  // break before the next).
+  void SetLoadedBreaks(const uint8_t *begin, qsizetype n, TTextFormat::LineBreak style) {
+    m_textBegin = begin;
+    m_textEnd = begin + n;
+    m_exactBreak = style;
+    m_breaksExact = true;
+  }
+  // Whether the paragraph text starting at `next` follows the one ending at
+  // `end`, both read from the text SetLoadedBreaks named, with exactly a
+  // break of `style` between them, so that those bytes are known to be that
+  // break without reading them. (A paragraph read from a file starts where
+  // its line did and only ever gets shorter in place, so such a neighbour is
+  // the next line of the file and the one before it is whole.)
+  bool KnownBreakBetween(const void *end, const void *next, TTextFormat::LineBreak style) const {
+    const auto *e = static_cast<const uint8_t *>(end);
+    const auto *x = static_cast<const uint8_t *>(next);
+    return m_breaksExact && style == m_exactBreak && x == e + (style == TTextFormat::CRLF ? 2 : 1) &&
+           e > m_textBegin && x < m_textEnd;
+  }
+  // Whether a text of `bytes` bytes may be loaded through BeginLoad: no
+  // limit is set that a line could break, word wrap is off and the list is
+  // still empty.
+  bool CanAppendUnchecked(qsizetype bytes) const;
+  // Removes every paragraph appended while loading, keeping the bytes they
+  // were read from: a load that has to start over.
+  void ClearLoaded();
+
+  // Appending loaded ASCII lines that lie in adopted bytes with no checks
+  // (the list must allow CanAppendUnchecked), a few instructions a line:
+  // BeginLoad gives a cursor, AppendLoadedAscii fills the next node from the
+  // pool, EndLoad links the last one and updates the counts. Until EndLoad
+  // nothing else may touch the list. The cursor is passed by value so that
+  // it can live in registers.
+  struct TLoadCursor {
+    TParaNode *prev;
+    TParaNode **link; // where the next node is linked in
+    TParaNode *next;  // the next free node of the pool's chunk
+    TParaNode *end;
+    int added;
+    qint64 bytes;
+  };
+  TLoadCursor BeginLoad();
+  void EndLoad(TLoadCursor c);
+  // Ends c and starts anew with a fresh chunk of nodes (when c.next == c.end).
+  TLoadCursor MoreNodes(TLoadCursor c);
+  void AppendLoadedAscii(TLoadCursor &c, const uint8_t *s, int n) {
+    if (c.next == c.end) [[unlikely]]
+      c = MoreNodes(c);
+    TParaNode *node = c.next++;
+    // every field, as TParaNode{} leaves it but for these
+    node->next = nullptr;
+    node->prev = c.prev;
+    node->data = n > 0 ? const_cast<uint8_t *>(s) : nullptr;
+    node->len = n;
+    node->cap = n;
+    node->lineCount = 1;
+    node->lineCap = 0;
+    node->lineStarts = nullptr;
+    node->wide = false;
+    node->heap = false;
+    node->inList = true;
+    *c.link = node;
+    c.link = &node->next;
+    c.prev = node;
+    ++c.added;
+    c.bytes += n;
+  }
 
   // --- bookmarks 0..9 ---
   TBookmark Bookmark(int i) const { return (i >= 0 && i <= 9) ? m_bookmarks[i] : TBookmark{}; }
@@ -264,6 +344,9 @@ private:
   int appendLoaded(TParaNode *n, qint64 bytes);
   int insertPara(int p, bool after, QStringView text);
 
+  bool inOtherLoadedBytes(const uint8_t *p, qsizetype n) const;
+  void noteLoadedBytes(const void *p, qsizetype n);
+
   // Position cache.
   TParaNode *seekPara(int p);
   void setCache(TParaNode *n, int p, int firstLine);
@@ -296,6 +379,13 @@ private:
   std::unique_ptr<TUndoBuffer> m_undo;
   std::vector<TParaListView *> m_views;
   std::unique_ptr<Arena> m_arena;
+  const uint8_t *m_loadedBegin = nullptr; // the newest loaded bytes
+  const uint8_t *m_loadedEnd = nullptr;
+  bool m_loadedHigh = false;
+  bool m_breaksExact = false; // see SetLoadedBreaks
+  TTextFormat::LineBreak m_exactBreak = TTextFormat::LF;
+  const uint8_t *m_textBegin = nullptr;
+  const uint8_t *m_textEnd = nullptr;
 };
 
 // Keeps an undo group open for its lifetime, so that an error in the middle of

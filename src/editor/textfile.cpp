@@ -7,10 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +20,9 @@ namespace {
 using qv::cp1252ToUnicode;
 using qv::isAscii;
 using qv::unicodeToCp1252;
+
+// A blank that trimming drops: space or TAB (no branch on which).
+inline bool isBlankByte(uint8_t c) { return (c == ' ') | (c == '\t'); }
 
 [[noreturn]] void throwLoadError(int code) {
   if (code == qvErrTooManyParas || code == qvErrTextTooLarge || code == qvErrParaTooLong)
@@ -48,6 +51,7 @@ public:
             break;
           }
       }
+      m_split = m_split || split;
       int keep = take;
       if (m_trim)
         while (keep > 0 && (s[keep - 1] == ' ' || s[keep - 1] == '\t'))
@@ -99,9 +103,13 @@ public:
     }
   }
 
+  // Whether a line was split at the length limit.
+  bool split() const { return m_split; }
+
 private:
   TParaList &m_list;
   bool m_trim;
+  bool m_split = false;
   std::vector<uint8_t> m_bytes;
 };
 
@@ -121,47 +129,60 @@ void encodeList(TParaList &list, const QString &fileName, Flush flush) {
       flush(buf.data(), buf.size());
     buf.clear();
   };
+  // A run of paragraphs that lie one after another in the loaded bytes with
+  // the break between them; runBreak: the last one needs a break after it.
   const char *runBegin = nullptr, *runEnd = nullptr;
+  bool runBreak = false;
+  const char *brk = fmt.breakBytes();
+  const qsizetype brkLen = fmt.breakLength();
+  const auto breakAt = [&](const char *p) {
+    return list.InLoadedBytes(p, brkLen) && p[0] == brk[0] && (brkLen == 1 || p[1] == brk[1]);
+  };
   const auto endRun = [&] {
     if (!runBegin)
       return;
+    if (runBreak && breakAt(runEnd)) {
+      // the break that follows is there too: one piece
+      runEnd += brkLen;
+      runBreak = false;
+    }
     if (runEnd - runBegin >= kDirect) {
       flushBuf();
       flush(runBegin, size_t(runEnd - runBegin));
     } else {
       buf.append(runBegin, size_t(runEnd - runBegin));
-      if (buf.size() >= kPiece)
-        flushBuf();
     }
+    if (runBreak)
+      buf.append(brk);
+    if (buf.size() >= kPiece)
+      flushBuf();
     runBegin = runEnd = nullptr;
   };
   if (utf8 && fmt.bom)
     buf.append("\xEF\xBB\xBF");
-  const char *brk = fmt.breakBytes();
-  const qsizetype brkLen = fmt.breakLength();
   const int count = list.ParaCount();
   const bool lastEmpty = list.Last()->len == 0;
   const int written = lastEmpty ? count - 1 : count;
+  // narrow text read from the file is its own bytes in Windows-1252, and in
+  // UTF-8 when it is ASCII, which it is unless the file was Windows-1252
+  const bool checkAscii = utf8 && list.LoadedBytesHigh();
   int p = 1;
   for (TParaNode *n = list.First(); n && p <= written; n = n->next, ++p) {
     const bool withBreak = p < written || fmt.finalBreak;
     const char *s = static_cast<const char *>(n->data);
-    // narrow text read from the file is its own bytes in Windows-1252, and
-    // in UTF-8 when it is ASCII
-    if (!n->wide && n->len > 0 && list.InLoadedBytes(s, n->len) && (!utf8 || isAscii(s, n->len))) {
-      if (runBegin && s != runEnd)
-        endRun();
-      if (!runBegin)
-        runBegin = s;
-      runEnd = s + n->len;
-      if (!withBreak)
-        continue;
-      if (list.InLoadedBytes(runEnd, brkLen) && std::memcmp(runEnd, brk, size_t(brkLen)) == 0) {
-        runEnd += brkLen;
+    if (!n->wide && n->len > 0 && list.InLoadedBytes(s, n->len) && (!checkAscii || isAscii(s, n->len))) {
+      // the run goes on when this paragraph follows its last one with just
+      // the break between (known from how the text was read, else checked)
+      if (runBegin && runBreak && s == runEnd + brkLen &&
+          (list.KnownBreakBetween(runEnd, s, fmt.lineBreak) || breakAt(runEnd))) {
+        runEnd = s + n->len;
+        runBreak = withBreak;
         continue;
       }
       endRun();
-      buf.append(brk);
+      runBegin = s;
+      runEnd = s + n->len;
+      runBreak = withBreak;
       continue;
     }
     endRun();
@@ -311,83 +332,218 @@ void TQvTextFile::DecodeInto(TParaList &list, QByteArray bytes, bool trim) {
   decodeKept(list, list.AdoptLoadBuffer(std::move(bytes)), n, trim);
 }
 
-void TQvTextFile::decodeKept(TParaList &list, const uint8_t *u, qsizetype n, bool trim) {
-  const char *data = reinterpret_cast<const char *>(u);
+namespace {
 
-  // One pass over the bytes finds each line end and whether the line holds
-  // anything above ASCII. ASCII reads the same in both encodings, so the
-  // encoding is decided only at the first line that is not ASCII, by checking
-  // the rest of the text once. A BOM is kept only before valid UTF-8, so it
-  // is decided first.
-  enum class Enc { Unknown, Utf8, Cp1252 } enc = Enc::Unknown;
-  TTextFormat fmt;
-  qsizetype pos = 0;
-  if (n >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {
-    if (qv::isValidUtf8(u + 3, n - 3)) {
-      fmt.bom = true;
-      pos = 3;
-      enc = Enc::Utf8;
-    } else {
-      fmt.encoding = TTextFormat::Windows1252;
-      enc = Enc::Cp1252;
+// One pass of decoding: finds the breaks a chunk at a time, appends every
+// line as it comes and decides the encoding at the first line that is not
+// ASCII (ASCII reads the same in both encodings). Each line above ASCII is
+// checked as UTF-8 on its own: breaks are ASCII, so the lines are valid
+// exactly when the whole text is. Returns false when a line turns out not to
+// be UTF-8 after earlier ones (or a BOM) were taken as UTF-8: the caller
+// starts over with `cp1252`.
+class DecodePass {
+public:
+  DecodePass(TParaList &list, const uint8_t *u, qsizetype n, bool trim, bool cp1252)
+      : m_list(list), m_u(u), m_n(n), m_trim(trim), m_sink(list, trim) {
+    if (cp1252) {
+      m_enc = Enc::Cp1252;
+      m_fmt.encoding = TTextFormat::Windows1252;
     }
   }
-  fmt.finalBreak = n == pos || data[n - 1] == '\n' || data[n - 1] == '\r';
-  bool styleKnown = false;
-  list.SetFormat(fmt);
 
-  LineSink sink(list, trim);
-  std::u32string wide;
-  while (pos < n) {
-    bool high = false;
-    const qsizetype lineEnd = qv::findLineEnd(data, pos, n, high);
-    qsizetype next = lineEnd + 1;
-    if (lineEnd < n) {
-      const bool crlf = data[lineEnd] == '\r' && lineEnd + 1 < n && data[lineEnd + 1] == '\n';
-      if (crlf)
-        ++next;
-      if (!styleKnown) {
-        // the first break is the file's style; the list is still empty here
-        fmt.lineBreak = crlf ? TTextFormat::CRLF : data[lineEnd] == '\r' ? TTextFormat::CR : TTextFormat::LF;
-        styleKnown = true;
-        list.SetFormat(fmt);
-      }
+  bool run() {
+    const char *data = reinterpret_cast<const char *>(m_u);
+    const qsizetype n = m_n;
+    qsizetype pos = 0;
+    if (m_enc == Enc::Unknown && n >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {
+      m_fmt.bom = true;
+      pos = 3;
+      m_enc = Enc::Utf8;
+      m_tookUtf8 = true;
     }
-    const qsizetype len = lineEnd - pos;
+    m_fmt.finalBreak = n == pos || data[n - 1] == '\n' || data[n - 1] == '\r';
+    m_list.SetFormat(m_fmt);
+
+    // Chunks without a byte above 127 go the fast way when no limit can be
+    // reached, once the break style is known and the line begun before the
+    // chunk is done; everything else break by break.
+    const bool unchecked = m_list.CanAppendUnchecked(n);
+    constexpr qsizetype kChunk = 4096;
+    const std::unique_ptr<qsizetype[]> ends(new qsizetype[size_t(kChunk + qv::kLineBreakSlack)]);
+    m_start = pos;
+    bool pendingHigh = false; // bytes above 127 may lie in the line's part before this chunk
+    for (qsizetype chunk = pos; chunk < n; chunk += kChunk) {
+      const qsizetype to = std::min(n, chunk + kChunk);
+      bool high = false;
+      const qsizetype count = qv::findLineBreaks(data, chunk, to, ends.get(), high);
+      const bool before = pendingHigh;
+      qsizetype k = 0;
+      if (unchecked && !high) {
+        for (; k < count && (!m_styleKnown || (before && m_start < chunk)); ++k)
+          if (!onBreak(ends[k], before && m_start < chunk, unchecked))
+            return false;
+        if (k < count)
+          asciiBreaks(ends.get() + k, count - k);
+      } else {
+        for (; k < count; ++k)
+          if (!onBreak(ends[k], high || (before && m_start < chunk), unchecked))
+            return false;
+      }
+      pendingHigh = high || (before && m_start < chunk);
+    }
+    if (m_start < n && !line(m_start, n, pendingHigh, unchecked))
+      return false;
+    // every break of the first style and no line split: saving may take the
+    // bytes between paragraphs that still lie a break apart as that break
+    const qsizetype lfs = m_breaks - m_crs;
+    const bool uniform = m_fmt.lineBreak == TTextFormat::LF   ? m_crs == 0
+                         : m_fmt.lineBreak == TTextFormat::CR ? lfs == 0
+                                                              : m_crs == m_pairs && lfs == m_pairs;
+    if (uniform && !m_sink.split())
+      m_list.SetLoadedBreaks(m_u, m_n, m_fmt.lineBreak);
+    return true;
+  }
+
+private:
+  // A CR or LF at `at` that may end the line begun at m_start.
+  bool onBreak(qsizetype at, bool maybeHigh, bool unchecked) {
+    const char b = char(m_u[at]);
+    ++m_breaks;
+    if (b == '\n' && m_prevCR && at == m_start) {
+      ++m_pairs;
+      m_prevCR = false;
+      m_start = at + 1;
+      return true;
+    }
+    m_prevCR = b == '\r';
+    m_crs += m_prevCR;
+    if (!m_styleKnown) {
+      // the first break is the file's style; the list is still empty here
+      const bool crlf = m_prevCR && at + 1 < m_n && m_u[at + 1] == '\n';
+      m_fmt.lineBreak = crlf ? TTextFormat::CRLF : m_prevCR ? TTextFormat::CR : TTextFormat::LF;
+      m_styleKnown = true;
+      m_list.SetFormat(m_fmt);
+    }
+    if (!line(m_start, at, maybeHigh, unchecked))
+      return false;
+    m_start = at + 1;
+    return true;
+  }
+
+  // Breaks that end ASCII lines, with the style known and no checks to make:
+  // the path of nearly every line, kept in locals.
+  void asciiBreaks(const qsizetype *ends, qsizetype count) {
+    const uint8_t *const u = m_u;
+    const bool trim = m_trim;
+    qsizetype start = m_start;
+    bool prevCR = m_prevCR;
+    qsizetype crs = 0, pairs = 0;
+    TParaList::TLoadCursor c = m_list.BeginLoad();
+    for (qsizetype k = 0; k < count; ++k) {
+      const qsizetype at = ends[k];
+      const uint8_t b = u[at];
+      if (prevCR && at == start && b == '\n') {
+        ++pairs;
+        prevCR = false;
+        start = at + 1;
+        continue;
+      }
+      prevCR = b == '\r';
+      crs += prevCR;
+      qsizetype len = at - start;
+      if (trim && len > 0 && isBlankByte(u[at - 1])) [[unlikely]]
+        while (len > 0 && isBlankByte(u[start + len - 1]))
+          --len;
+      m_list.AppendLoadedAscii(c, u + start, int(len));
+      start = at + 1;
+    }
+    m_list.EndLoad(c);
+    m_start = start;
+    m_prevCR = prevCR;
+    m_breaks += count;
+    m_crs += crs;
+    m_pairs += pairs;
+  }
+
+  enum class Enc { Unknown, Utf8, Cp1252 };
+
+  // Any line [from, to); maybeHigh false: it is ASCII.
+  bool line(qsizetype from, qsizetype to, bool maybeHigh, bool unchecked) {
+    const uint8_t *s = m_u + from;
+    qsizetype len = to - from;
+    if (!maybeHigh || isAscii(reinterpret_cast<const char *>(s), len)) {
+      if (unchecked) {
+        if (m_trim)
+          while (len > 0 && (s[len - 1] == ' ' || s[len - 1] == '\t'))
+            --len;
+        TParaList::TLoadCursor c = m_list.BeginLoad();
+        m_list.AppendLoadedAscii(c, s, int(len));
+        m_list.EndLoad(c);
+        return true;
+      }
+      if (len > INT_MAX)
+        throw EEditorError::fromCode(qvErrParaTooLong);
+      m_sink.narrow(s, int(len), true, true);
+      return true;
+    }
     if (len > INT_MAX)
       throw EEditorError::fromCode(qvErrParaTooLong);
-    const uint8_t *s = u + pos;
-    if (!high) {
-      sink.narrow(s, int(len), true, true);
-      pos = next;
-      continue;
-    }
-    if (enc == Enc::Unknown) {
-      enc = qv::isValidUtf8(s, n - pos) ? Enc::Utf8 : Enc::Cp1252;
-      if (enc == Enc::Cp1252) {
-        fmt.encoding = TTextFormat::Windows1252;
-        list.SetFormat(fmt); // the lines so far are ASCII: their counts stay
+    if (m_enc != Enc::Cp1252) {
+      if (qv::isValidUtf8(s, len)) {
+        m_enc = Enc::Utf8;
+        m_tookUtf8 = true;
+      } else if (m_tookUtf8) {
+        return false;
+      } else {
+        m_enc = Enc::Cp1252;
+        m_fmt.encoding = TTextFormat::Windows1252;
+        m_list.SetFormat(m_fmt); // the lines so far are ASCII: their counts stay
       }
     }
-    if (enc == Enc::Utf8) {
-      wide.resize(size_t(len));
-      wide.resize(size_t(qv::decodeValidUtf8(s, len, wide.data())));
-      sink.wide(wide.data(), int(wide.size()));
+    if (m_enc == Enc::Utf8) {
+      m_wide.resize(size_t(len));
+      m_wide.resize(size_t(qv::decodeValidUtf8(s, len, m_wide.data())));
+      m_sink.wide(m_wide.data(), int(m_wide.size()));
     } else {
       // Windows-1252 agrees with Latin-1 outside 0x80..0x9F
       bool latin1 = true;
       for (qsizetype i = 0; i < len && latin1; ++i)
         latin1 = s[i] < 0x80 || s[i] >= 0xA0;
       if (latin1) {
-        sink.narrow(s, int(len), false, true);
+        m_sink.narrow(s, int(len), false, true);
       } else {
-        wide.resize(size_t(len));
+        m_wide.resize(size_t(len));
         for (qsizetype i = 0; i < len; ++i)
-          wide[size_t(i)] = cp1252ToUnicode(s[i]);
-        sink.wide(wide.data(), int(len));
+          m_wide[size_t(i)] = cp1252ToUnicode(s[i]);
+        m_sink.wide(m_wide.data(), int(len));
       }
     }
-    pos = next;
+    return true;
+  }
+
+  TParaList &m_list;
+  const uint8_t *m_u;
+  qsizetype m_n;
+  bool m_trim;
+  LineSink m_sink;
+  Enc m_enc = Enc::Unknown;
+  TTextFormat m_fmt;
+  bool m_tookUtf8 = false;   // something was read as UTF-8 that Windows-1252 reads otherwise
+  bool m_styleKnown = false; // the first break was seen
+  qsizetype m_start = 0;     // of the line being read
+  bool m_prevCR = false;     // the last break was a CR: an LF right after it belongs to it
+  qsizetype m_breaks = 0;    // CR and LF bytes seen
+  qsizetype m_crs = 0;       // CR bytes among them
+  qsizetype m_pairs = 0;     // CR LF pairs among them
+  std::u32string m_wide;
+};
+
+} // namespace
+
+void TQvTextFile::decodeKept(TParaList &list, const uint8_t *u, qsizetype n, bool trim) {
+  if (!DecodePass(list, u, n, trim, false).run()) {
+    list.ClearLoaded();
+    DecodePass(list, u, n, trim, true).run();
   }
 }
 

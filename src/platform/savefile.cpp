@@ -3,14 +3,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <utility>
 
 namespace qv {
 
@@ -79,12 +82,11 @@ QByteArray readFileBytes(const QString &path) {
 // ---------------------------------------------------------------------------
 
 struct SaveFile::Impl {
-  explicit Impl(const QString &target) : out(target) {}
-  QSaveFile out;
+  int fd = -1;
+  QByteArray temporary; // its name, encoded
   bool targetExists = false;
-  QFile::Permissions permissions;
+  mode_t mode = 0; // the target's permission bits
   QString tmpBackup;
-  bool open = false;
 };
 
 SaveFile::SaveFile(const QString &path) : m_path(path), m_target(path) {
@@ -108,43 +110,70 @@ QString SaveFile::temporaryName(const QString &folder, const QString &name) {
 }
 
 void SaveFile::removeStaleTemporaries(const QString &folder) {
-  QDir dir(folder);
-  const QStringList names = dir.entryList({QStringLiteral(".*") + kTempMark + QLatin1Char('*')},
-                                          QDir::Files | QDir::Hidden | QDir::System);
-  for (const QString &name : names) {
-    bool ok = false;
-    const qint64 pid = QStringView(name).mid(name.lastIndexOf(kTempMark) + kTempMark.size()).toLongLong(&ok);
+  // read with readdir: every save passes here, and a name filter of QDir
+  // would build a regular expression each time
+  const QByteArray dirName = enc(folder);
+  DIR *dir = ::opendir(dirName.constData());
+  if (!dir)
+    return;
+  const QByteArray mark = kTempMark.toLatin1();
+  while (const dirent *e = ::readdir(dir)) {
+    const QByteArrayView name(e->d_name);
+    if (!name.startsWith('.') || e->d_type == DT_DIR)
+      continue;
+    const qsizetype at = name.lastIndexOf(mark);
+    if (at <= 0)
+      continue;
+    const QByteArrayView digits = name.sliced(at + mark.size());
+    qint64 pid = 0;
+    bool ok = !digits.isEmpty() && digits.size() <= 10;
+    for (const char c : digits) {
+      ok = ok && c >= '0' && c <= '9';
+      pid = pid * 10 + (c - '0');
+    }
     if (!ok || pid <= 0 || pid > INT_MAX || pid == ::getpid())
       continue;
     if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
-      QFile::remove(dir.filePath(name));
+      ::unlink((dirName + '/' + name.toByteArray()).constData());
   }
+  ::closedir(dir);
 }
 
 void SaveFile::open() {
   cancel();
-  d = std::make_unique<Impl>(m_target);
-  QFileInfo ti(m_target);
-  d->targetExists = ti.exists();
-  if (d->targetExists && ti.isDir())
+  d = std::make_unique<Impl>();
+  struct stat st {};
+  d->targetExists = ::stat(enc(m_target).constData(), &st) == 0;
+  if (d->targetExists && S_ISDIR(st.st_mode))
     fail(QStringLiteral("it is a folder, not a file"));
-  if (d->targetExists && !ti.isFile())
+  if (d->targetExists && !S_ISREG(st.st_mode))
     fail(QStringLiteral("it is not a regular file"));
-  if (d->targetExists)
-    d->permissions = ti.permissions();
+  d->mode = st.st_mode & 0777;
+  const QFileInfo ti(m_target);
   removeStaleTemporaries(ti.absolutePath());
-  if (!d->out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-    fail(d->out.errorString());
-  d->open = true;
+  // The temporary carries this process's number, so one left by an earlier
+  // process with the same number is stale.
+  d->temporary = enc(temporaryName(ti.absolutePath(), ti.fileName()));
+  const auto create = [&] { return ::open(d->temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); };
+  d->fd = create();
+  if (d->fd < 0 && errno == EEXIST && ::unlink(d->temporary.constData()) == 0)
+    d->fd = create();
+  if (d->fd < 0) {
+    const int err = errno;
+    d->temporary.clear(); // not ours to remove
+    fail(systemReason(err));
+  }
+  // the new file takes the old one's permission bits (a new one: the umask's)
+  if (d->targetExists && ::fchmod(d->fd, d->mode) != 0)
+    fail(systemReason(errno));
 }
 
 void SaveFile::write(const char *data, qint64 n) {
-  if (!d || !d->open)
+  if (!d || d->fd < 0)
     fail(QStringLiteral("the file is not open for writing"));
   // straight to the descriptor, so a failing write gives the system's reason
-  const int fd = d->out.handle();
   while (n > 0) {
-    const ssize_t w = ::write(fd, data, size_t(std::min<qint64>(n, qint64(1) << 30)));
+    const ssize_t w = ::write(d->fd, data, size_t(std::min<qint64>(n, qint64(1) << 30)));
     if (w < 0) {
       if (errno == EINTR)
         continue;
@@ -158,10 +187,14 @@ void SaveFile::write(const char *data, qint64 n) {
 }
 
 void SaveFile::commit() {
-  if (!d || !d->open)
+  if (!d || d->fd < 0)
     fail(QStringLiteral("the file is not open for writing"));
-  // flushing here reports a full disk by its own name
-  if (::fdatasync(d->out.handle()) != 0 && errno != EINVAL)
+  // One flush of the data, its failure reported by the system's own words (a
+  // full disk, an I/O error); the rename below then only changes the folder.
+  if (::fdatasync(d->fd) != 0 && errno != EINVAL)
+    fail(systemReason(errno));
+  const int fd = std::exchange(d->fd, -1);
+  if (::close(fd) != 0 && errno != EINTR)
     fail(systemReason(errno));
   // Back up the old file under a temporary name first: if the save fails the
   // previous backup stays untouched.
@@ -172,11 +205,9 @@ void SaveFile::commit() {
     if (::link(enc(m_target).constData(), enc(d->tmpBackup).constData()) != 0 && !QFile::copy(m_target, d->tmpBackup))
       d->tmpBackup.clear();
   }
-  if (d->targetExists)
-    d->out.setPermissions(d->permissions);
-  if (!d->out.commit())
-    fail(d->out.errorString());
-  d->open = false;
+  if (::rename(d->temporary.constData(), enc(m_target).constData()) != 0)
+    fail(systemReason(errno));
+  d->temporary.clear();
   if (!d->tmpBackup.isEmpty()) {
     if (::rename(enc(d->tmpBackup).constData(), enc(m_backup).constData()) != 0)
       QFile::remove(d->tmpBackup);
@@ -188,8 +219,10 @@ void SaveFile::commit() {
 void SaveFile::cancel() {
   if (!d)
     return;
-  if (d->open)
-    d->out.cancelWriting();
+  if (d->fd >= 0)
+    ::close(d->fd);
+  if (!d->temporary.isEmpty())
+    ::unlink(d->temporary.constData());
   if (!d->tmpBackup.isEmpty())
     QFile::remove(d->tmpBackup);
   d.reset();

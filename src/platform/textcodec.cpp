@@ -2,8 +2,13 @@
 
 #include <QStringDecoder>
 
+#include <bit>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace qv {
@@ -91,64 +96,168 @@ bool isValidUtf8(const uint8_t *s, qsizetype n) {
   return true;
 }
 
-qsizetype findLineEnd(const char *s, qsizetype i, qsizetype n, bool &high) {
-  uint32_t seenHigh = 0;
+namespace {
+
+// Writes base + the place of each set bit of m to out, lowest first, and
+// returns how many. Two are written whatever the count, so a block with up
+// to two breaks (nearly every one in text whose lines are longer than a few
+// characters) costs no branch on how many it holds.
+template <typename Bits>
+[[gnu::always_inline]] inline qsizetype flattenBits(uint64_t m, qsizetype base, qsizetype *out) {
+  const qsizetype count = Bits::popcount(m);
+  out[0] = base + Bits::ctz(m);
+  m &= m - 1;
+  out[1] = base + Bits::ctz(m);
+  if (count > 2) [[unlikely]] {
+    m &= m - 1;
+    for (qsizetype k = 2; k < count; ++k) {
+      out[k] = base + Bits::ctz(m);
+      m &= m - 1;
+    }
+  }
+  return count;
+}
+
+// The scan, over blocks of 64 bytes. A Bits keeps the OR of the bytes seen;
+// bits.block(p) gives bit i for each CR or LF at p[i]. (Vectors stay inside
+// Bits, never passed by value, so the functions of each instruction set
+// keep to their own.)
+template <typename Bits>
+[[gnu::always_inline]] inline qsizetype scanBreaks(const char *s, qsizetype i, qsizetype to, qsizetype *out,
+                                                   bool &high) {
+  qsizetype count = 0;
+  Bits bits;
+  bits.start();
+  for (; i + 64 <= to; i += 64)
+    count += flattenBits<Bits>(bits.block(s + i), i, out + count);
+  if (i < to) {
+    // the last bytes, padded with NULs (neither a break nor high)
+    alignas(32) char tail[64] = {};
+    std::memcpy(tail, s + i, size_t(to - i));
+    count += flattenBits<Bits>(bits.block(tail), i, out + count);
+  }
+  high = high || bits.anyHigh();
+  return count;
+}
+
+// Portable: a byte at a time (used where SSE2 is missing).
+struct PlainBits {
+  uint32_t high;
+  void start() { high = 0; }
+  bool anyHigh() const { return (high & 0x80) != 0; }
+  static int popcount(uint64_t m) { return std::popcount(m); }
+  static int ctz(uint64_t m) { return std::countr_zero(m); }
+  uint64_t block(const char *p) {
+    uint64_t m = 0;
+    for (int i = 0; i < 64; ++i) {
+      const uint8_t c = uint8_t(p[i]);
+      m |= uint64_t(c == '\r' || c == '\n') << i;
+      high |= c;
+    }
+    return m;
+  }
+};
+
 #if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-  const auto ends = [&](__m128i v) {
-    return uint64_t(uint32_t(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)))));
-  };
-  const auto highs = [](__m128i v) { return uint64_t(uint32_t(_mm_movemask_epi8(v))); };
-  // 64 bytes a step: most lines end within the first step, so the loop
-  // rarely runs twice
-  uint64_t seenHigh64 = 0;
-  for (; i + 64 <= n; i += 64) {
-    const auto *q = reinterpret_cast<const __m128i *>(s + i);
+// Every x86-64 processor: 16 bytes a compare, population count by hand
+// (the library's is a call).
+struct Sse2Bits {
+  __m128i high;
+  void start() { high = _mm_setzero_si128(); }
+  bool anyHigh() const { return _mm_movemask_epi8(high) != 0; }
+  static int popcount(uint64_t m) {
+    m -= (m >> 1) & 0x5555555555555555ULL;
+    m = (m & 0x3333333333333333ULL) + ((m >> 2) & 0x3333333333333333ULL);
+    m = (m + (m >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return int((m * 0x0101010101010101ULL) >> 56);
+  }
+  static int ctz(uint64_t m) { return std::countr_zero(m); }
+  uint64_t block(const char *p) {
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    const auto *q = reinterpret_cast<const __m128i *>(p);
     const __m128i v0 = _mm_loadu_si128(q), v1 = _mm_loadu_si128(q + 1), v2 = _mm_loadu_si128(q + 2),
                   v3 = _mm_loadu_si128(q + 3);
-    const uint64_t e = ends(v0) | ends(v1) << 16 | ends(v2) << 32 | ends(v3) << 48;
-    const uint64_t h = highs(v0) | highs(v1) << 16 | highs(v2) << 32 | highs(v3) << 48;
-    if (e) {
-      const int k = __builtin_ctzll(e);
-      high = high || (seenHigh64 | (h & ((uint64_t(1) << k) - 1))) != 0;
-      return i + k;
-    }
-    seenHigh64 |= h;
+    const auto ends = [&](__m128i v) {
+      return uint64_t(uint32_t(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)))));
+    };
+    high = _mm_or_si128(high, _mm_or_si128(_mm_or_si128(v0, v1), _mm_or_si128(v2, v3)));
+    return ends(v0) | ends(v1) << 16 | ends(v2) << 32 | ends(v3) << 48;
   }
-  seenHigh = seenHigh64 != 0;
-  for (; i + 16 <= n; i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
-    const uint32_t ends = uint32_t(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
-    const uint32_t hi = uint32_t(_mm_movemask_epi8(v));
-    if (ends) {
-      const int k = __builtin_ctz(ends);
-      high = high || (seenHigh | (hi & ((1u << k) - 1))) != 0;
-      return i + k;
-    }
-    seenHigh |= hi;
-  }
-#else
-  // a word-at-a-time test for bytes equal to CR or LF
-  constexpr uint64_t ones = 0x0101010101010101ULL;
-  const auto hasByte = [](uint64_t w, uint8_t b) {
-    const uint64_t x = w ^ (ones * b);
-    return ((x - ones) & ~x & kHighBits) != 0;
-  };
-  for (; i + 8 <= n; i += 8) {
-    const uint64_t w = load64(s + i);
-    if (hasByte(w, '\r') || hasByte(w, '\n'))
-      break;
-    seenHigh |= uint32_t((w & kHighBits) != 0);
-  }
+};
+
+qsizetype scanSse2(const char *s, qsizetype i, qsizetype to, qsizetype *out, bool &high) {
+  return scanBreaks<Sse2Bits>(s, i, to, out, high);
+}
 #endif
-  for (; i < n; ++i) {
-    const uint8_t c = uint8_t(s[i]);
-    if (c == '\r' || c == '\n')
-      break;
-    seenHigh |= c & 0x80;
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define QV_HAVE_AVX2_SCAN 1
+// Processors with AVX2 (nearly all since 2013): 32 bytes a compare, and the
+// population count and trailing-zero count as single instructions.
+#define QV_AVX2 __attribute__((target("avx2,bmi,popcnt")))
+struct Avx2Bits {
+  __m256i high;
+  QV_AVX2 void start() { high = _mm256_setzero_si256(); }
+  QV_AVX2 bool anyHigh() const { return _mm256_movemask_epi8(high) != 0; }
+  QV_AVX2 static qsizetype popcount(uint64_t m) { return qsizetype(_mm_popcnt_u64(m)); }
+  QV_AVX2 static qsizetype ctz(uint64_t m) { return qsizetype(_tzcnt_u64(m)); }
+  QV_AVX2 uint64_t block(const char *p) {
+    // One shuffle and one compare find CR and LF together: the table holds,
+    // at the low four bits of each byte, the byte that is CR or LF there
+    // (10 and 13) or one it can never be (the next value up); a byte above
+    // 127 shuffles to 0, which only NUL would equal, and NUL's entry is 1.
+    const __m256i table = _mm256_setr_epi8(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 10, 12, 13, 13, 15, 16, //
+                                           1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 10, 12, 13, 13, 15, 16);
+    const auto *q = reinterpret_cast<const __m256i *>(p);
+    const __m256i v0 = _mm256_loadu_si256(q), v1 = _mm256_loadu_si256(q + 1);
+    const uint64_t e0 = uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, v0), v0)));
+    const uint64_t e1 = uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, v1), v1)));
+    high = _mm256_or_si256(high, _mm256_or_si256(v0, v1));
+    return e0 | e1 << 32;
   }
-  high = high || seenHigh != 0;
-  return i;
+};
+
+QV_AVX2 qsizetype scanAvx2(const char *s, qsizetype i, qsizetype to, qsizetype *out, bool &high) {
+  return scanBreaks<Avx2Bits>(s, i, to, out, high);
+}
+
+bool haveAvx2() {
+  static const bool yes = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("popcnt");
+  }();
+  return yes;
+}
+#endif
+
+qsizetype scanPlain(const char *s, qsizetype i, qsizetype to, qsizetype *out, bool &high) {
+  return scanBreaks<PlainBits>(s, i, to, out, high);
+}
+
+} // namespace
+
+QList<LineBreakFinder> lineBreakFinders() {
+  QList<LineBreakFinder> all{{"plain", scanPlain}};
+#if defined(__SSE2__)
+  all.append({"SSE2", scanSse2});
+#endif
+#if defined(QV_HAVE_AVX2_SCAN)
+  if (haveAvx2())
+    all.append({"AVX2", scanAvx2});
+#endif
+  return all;
+}
+
+qsizetype findLineBreaks(const char *s, qsizetype from, qsizetype to, qsizetype *out, bool &high) {
+#if defined(QV_HAVE_AVX2_SCAN)
+  if (haveAvx2())
+    return scanAvx2(s, from, to, out, high);
+#endif
+#if defined(__SSE2__)
+  return scanSse2(s, from, to, out, high);
+#else
+  return scanPlain(s, from, to, out, high);
+#endif
 }
 
 int unicodeToCp1252(char32_t c) {

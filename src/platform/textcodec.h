@@ -52,10 +52,21 @@ QString codePointName(char32_t c);
 bool isAscii(const char *s, qsizetype n);
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool isValidUtf8(const uint8_t *s, qsizetype n);
-// The index of the first CR or LF in s[from, n), n when there is none; `high`
-// becomes true when a byte above 127 comes before it. One pass, 16 bytes at
-// a time, so a loader finds line ends and non-ASCII text together.
-qsizetype findLineEnd(const char *s, qsizetype from, qsizetype n, bool &high);
+// Extra entries findLineBreaks may write past the ones it reports.
+constexpr qsizetype kLineBreakSlack = 8;
+// The offsets of every CR and LF in s[from, to), in order, written to `out`,
+// which must have room for (to - from) + kLineBreakSlack entries; returns how
+// many. `high` becomes true when a byte above 127 lies in the range. One
+// pass, 64 bytes a step, with no branch per break found, so a loader finds
+// line ends and non-ASCII text together at the speed of memory.
+qsizetype findLineBreaks(const char *s, qsizetype from, qsizetype to, qsizetype *out, bool &high);
+// Every way of findLineBreaks this processor can run (it uses the fastest),
+// so that tests can check each one.
+struct LineBreakFinder {
+  const char *name;
+  qsizetype (*find)(const char *s, qsizetype from, qsizetype to, qsizetype *out, bool &high);
+};
+QList<LineBreakFinder> lineBreakFinders();
 
 extern const char16_t kCp1252High[32]; // code points of bytes 0x80..0x9F
 

@@ -66,6 +66,8 @@ private slots:
     QTest::newRow("type overwrite") << "ovr" << "a|bcd" << "'xy'" << "axy|d" << 1;
     QTest::newRow("type overwrite at end inserts") << "ovr" << "ab|" << "'xy'" << "abxy|" << 1;
     QTest::newRow("type over selection in overwrite mode inserts") << "ovr" << "a^bc|d" << "'x'" << "ax|d" << 1;
+    QTest::newRow("type U+FEFF overwrite at paragraph start")
+        << "ovr" << "|abc" << QStringLiteral("'\uFEFFx'") << QStringLiteral("\uFEFFx|c") << 1;
     QTest::newRow("type replaces selection") << "" << "a^bc|d" << "'xy'" << "axy|d" << 1;
     QTest::newRow("type past end fills spaces") << "spe" << "ab|" << "Right Right 'x'" << "ab  x|" << 1;
     QTest::newRow("type astral char") << "" << "a|b" << QString::fromUtf8("'\xF0\x9F\x98\x80'") << QString::fromUtf8("a\xF0\x9F\x98\x80|b") << 1;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -26,6 +27,62 @@ void writeAll(const QString &path, const QByteArray &data) {
   QFile f(path);
   QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
   QCOMPARE(f.write(data), data.size());
+}
+
+// The paragraphs of a text by the plain rules, one step at a time: a BOM
+// counts only before valid UTF-8, the text is UTF-8 when valid and else
+// Windows-1252, CR LF, LF and a lone CR each end a line, trailing blanks go
+// when trimming. `written` receives the bytes saving gives back: every break
+// in the first style.
+QStringList plainParagraphs(QByteArray bytes, bool trim, QByteArray &written) {
+  const auto validUtf8 = [](const QByteArray &b) {
+    QStringDecoder d(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    const QString s = d.decode(b);
+    return !d.hasError();
+  };
+  written.clear();
+  if (bytes.startsWith("\xEF\xBB\xBF") && validUtf8(bytes.mid(3))) {
+    bytes = bytes.mid(3);
+    written = "\xEF\xBB\xBF";
+  }
+  const bool utf8 = validUtf8(bytes);
+  QList<QByteArray> lines;
+  QByteArray style;
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\r' && bytes[i] != '\n')
+      continue;
+    const qsizetype brk = bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n' ? 2 : 1;
+    if (style.isEmpty())
+      style = bytes.mid(i, brk);
+    lines << bytes.mid(start, i - start);
+    i += brk - 1;
+    start = i + 1;
+  }
+  const bool finalBreak = start == bytes.size();
+  if (!finalBreak)
+    lines << bytes.mid(start);
+  if (style.isEmpty())
+    style = "\n";
+  QStringList out;
+  for (QByteArray &l : lines) {
+    if (trim)
+      while (l.endsWith(' ') || l.endsWith('\t'))
+        l.chop(1);
+    QString text;
+    if (utf8) {
+      text = QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom).decode(l);
+    } else {
+      for (char c : l)
+        text += QChar(char16_t(qv::cp1252ToUnicode(uint8_t(c))));
+    }
+    out << text;
+    written += l;
+    if (&l != &lines.last() || finalBreak)
+      written += style;
+  }
+  out << QString(); // the list always ends with an empty paragraph
+  return out;
 }
 
 QString paras(TParaList &l) {
@@ -86,6 +143,65 @@ private slots:
     QCOMPARE(t.ByteCount(), qint64(saved.size()));
     t.SaveToFile(file);
     QCOMPARE(readAll(file), saved);
+  }
+
+  // Loading reads the bytes 64 at a time in chunks of a few thousand; what
+  // lies across those edges (a CR LF, a character of several bytes, the
+  // byte that makes a text Windows-1252, a line begun in a chunk with bytes
+  // above 127 and ended in one without) decodes as anywhere else, with and
+  // without limits and trimming. A line found not to be UTF-8 after earlier
+  // ones (or a BOM) were read as UTF-8 makes the whole text Windows-1252.
+  void decodesAcrossEveryEdge_data() {
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("feature");
+    QTest::addColumn<bool>("early"); // at the start of the long line, not near its end
+    const QByteArray none;
+    QTest::newRow("CR LF") << none << QByteArray("\r\n") << false;
+    QTest::newRow("lone CR") << none << QByteArray("\r") << false;
+    QTest::newRow("LF CR") << none << QByteArray("\n\r") << false;
+    QTest::newRow("blanks before the break") << none << QByteArray(" \t \r\n") << false;
+    QTest::newRow("two-byte UTF-8") << none << QByteArray("\xC3\xA9") << false;
+    QTest::newRow("four-byte UTF-8") << none << QByteArray("\xF0\x9F\x98\x80") << false;
+    QTest::newRow("truncated UTF-8") << none << QByteArray("\xE2\x82") << false;
+    QTest::newRow("Windows-1252 byte") << none << QByteArray("\x80") << false;
+    QTest::newRow("Latin-1 byte") << none << QByteArray("\xE9") << false;
+    QTest::newRow("UTF-8 at the start of a line over chunks") << none << QByteArray("\xE2\x82\xAC") << true;
+    QTest::newRow("Latin-1 at the start of a line over chunks") << none << QByteArray("\xE9") << true;
+    QTest::newRow("invalid after a UTF-8 line") << QByteArray("caf\xC3\xA9\n") << QByteArray("\xE9") << false;
+    QTest::newRow("invalid after a BOM") << QByteArray("\xEF\xBB\xBF") << QByteArray("\x9D") << false;
+    QTest::newRow("UTF-8 after a BOM") << QByteArray("\xEF\xBB\xBF") << QByteArray("\xE2\x82\xAC") << false;
+  }
+  void decodesAcrossEveryEdge() {
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, feature);
+    QFETCH(bool, early);
+    QByteArray tail;
+    for (int i = 0; i < 70; ++i)
+      tail += QByteArray(60 + i % 9, 'b') + (i % 10 == 9 ? "  \n" : "\n");
+    for (const int pos : {0, 1, 60, 62, 63, 64, 65, 127, 128, 4030, 4090, 4093, 4094, 4095, 4096, 4097, 8190, 8191}) {
+      const QByteArray run(pos, 'a');
+      const QByteArray bytes =
+          head + "<p>\n" + (early ? feature + run : run + feature) + QByteArray(10, 'z') + "\n" + tail + "end";
+      for (const bool trim : {false, true})
+        for (const bool limits : {false, true}) {
+          QByteArray written;
+          const QStringList want = plainParagraphs(bytes, trim, written);
+          TParaList list;
+          if (limits)
+            list.SetParaLimit(TParaList::MaxLimit - 1); // every line goes the checked way
+          TQvTextFile::DecodeInto(list, bytes, trim);
+          QStringList got;
+          for (TParaNode *n = list.First(); n; n = n->next)
+            got << n->text();
+          const QString where = QStringLiteral("at %1, trim %2, limits %3").arg(pos).arg(trim).arg(limits);
+          if (got != want)
+            QFAIL(qPrintable(where + QStringLiteral(": paragraphs differ")));
+          const QByteArray saved = TQvTextFile::Encode(list);
+          if (saved != written)
+            QFAIL(qPrintable(where + QStringLiteral(": saved bytes differ")));
+          QCOMPARE(list.ByteCount(), qint64(saved.size()));
+        }
+    }
   }
 
   void emptyFileIsOneEmptyParagraph() {
@@ -345,6 +461,14 @@ private slots:
         << QByteArray("caf\xE9\nx\n") << "to-utf8" << QByteArray("caf\xC3\xA9\nx\n");
     QTest::newRow("trimmed blanks, breaks of another style")
         << QByteArray("a  \nb\r\nc\rd\n") << "none" << QByteArray("a\nb\nc\nd\n");
+    QTest::newRow("trimmed blanks, then the last character deleted")
+        << QByteArray("abc \ncd\n") << "delete-last" << QByteArray("ab\ncd\n");
+    QTest::newRow("break style changed to CR") << QByteArray("a\nb\nc\n") << "to-cr" << QByteArray("a\rb\rc\r");
+    QTest::newRow("CR LF changed to LF") << QByteArray("a\r\nb\r\n") << "to-lf" << QByteArray("a\nb\n");
+    QTest::newRow("lines split at a blank by the length limit")
+        << QByteArray("aaa bb\ncc\n") << "split" << QByteArray("aaa\nbb\ncc\n");
+    QTest::newRow("paragraphs moved apart and back by undo")
+        << QByteArray("a\nb\nc\n") << "remove-undo" << QByteArray("a\nb\nc\n");
   }
   void savedEditsOfALoadedText() {
     QFETCH(QByteArray, input);
@@ -352,17 +476,26 @@ private slots:
     const QString file = path(QStringLiteral("edits.txt"));
     writeAll(file, input);
     TQvTextFile t;
+    if (edit == QLatin1String("split"))
+      t.SetParaLengthLimit(4);
     t.LoadFromFile(file);
     TParaList &l = t.List();
+    int caretPara = 0, caretPos = 0;
     if (edit == QLatin1String("delete"))
       l.DeleteChars(1, 4, 4);
     else if (edit == QLatin1String("delete-last"))
       l.DeleteChars(1, 3, 1);
     else if (edit == QLatin1String("remove"))
       l.RemovePara(2);
-    else if (edit == QLatin1String("to-utf8")) {
+    else if (edit == QLatin1String("remove-undo")) {
+      l.RemovePara(2);
+      QVERIFY(l.Undo(caretPara, caretPos));
+    } else if (edit.startsWith(QLatin1String("to-"))) {
       TTextFormat f = l.Format();
-      f.encoding = TTextFormat::Utf8;
+      if (edit == QLatin1String("to-utf8"))
+        f.encoding = TTextFormat::Utf8;
+      else
+        f.lineBreak = edit == QLatin1String("to-cr") ? TTextFormat::CR : TTextFormat::LF;
       l.SetFormat(f);
     }
     t.SaveToFile(file);

@@ -1,11 +1,12 @@
-// The text codec: the ASCII and UTF-8 checks against plain references, each
-// encoding's decode -> encode round trip, and whole texts as lines -> the
-// same bytes with every break in the first style.
+// The text codec: the ASCII and UTF-8 checks and the line-break scans
+// against plain references, each encoding's decode -> encode round trip, and
+// whole texts as lines -> the same bytes with every break in the first style.
 #include "fuzzhelp.h"
 #include "textcodec.h"
 
 #include <QStringList>
 
+#include <algorithm>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -26,16 +27,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   const bool valid = fuzz::referenceValidUtf8(bytes);
 
-  // line ends from every start (near the beginning, then a sample): the next
-  // CR or LF, and whether a byte above 127 comes before it
-  for (qsizetype from = 0; from <= n; from += from < 80 ? 1 : 61) {
-    qsizetype end = from;
-    bool high = false;
-    for (; end < n && bytes[end] != '\r' && bytes[end] != '\n'; ++end)
-      high = high || uchar(bytes[end]) >= 0x80;
-    bool got = false;
-    FUZZ_CHECK(qv::findLineEnd(bytes.constData(), from, n, got) == end);
-    FUZZ_CHECK(got == high);
+  // the breaks of a range and whether a byte above 127 lies in it, from every
+  // way of scanning, for ranges starting and ending at every place near the
+  // beginning and then a sample
+  {
+    const QList<qv::LineBreakFinder> finders = qv::lineBreakFinders();
+    std::vector<qsizetype> got(size_t(n) + qv::kLineBreakSlack);
+    for (qsizetype from = 0; from <= n; from += from < 70 ? 1 : 61)
+      for (const qsizetype to : {n, std::min(n, from + 1 + (n - from) / 2), from}) {
+        std::vector<qsizetype> want;
+        bool wantHigh = false;
+        for (qsizetype i = from; i < to; ++i) {
+          if (bytes[i] == '\r' || bytes[i] == '\n')
+            want.push_back(i);
+          wantHigh = wantHigh || uchar(bytes[i]) >= 0x80;
+        }
+        for (const qv::LineBreakFinder &finder : finders) {
+          bool high = false;
+          const qsizetype count = finder.find(bytes.constData(), from, to, got.data(), high);
+          FUZZ_CHECK(count == qsizetype(want.size()));
+          FUZZ_CHECK(std::equal(want.begin(), want.end(), got.begin()));
+          FUZZ_CHECK(high == wantHigh);
+        }
+      }
   }
 
   // Windows-1252: every byte is one character and comes back

@@ -3,35 +3,68 @@
 #include "testmain.h"
 #include "textcodec.h"
 
+#include <utility>
+#include <vector>
+
 using qv::TextFormat;
 
 class TestTextCodec : public QObject {
   Q_OBJECT
 
 private slots:
-  // The next CR or LF and whether a byte above 127 comes before it, for a
-  // break and a high byte at every place around the 16- and 64-byte steps.
-  void findLineEndAtEveryPlace() {
-    for (const char brk : {'\r', '\n'})
-      for (int at = 0; at < 140; ++at)
-        for (int high : {-1, 0, at / 2, at - 1, at + 1, at + 20}) {
-          QByteArray text(150, 'x');
-          if (at < text.size())
-            text[at] = brk;
-          if (high >= 0 && high < text.size() && high != at)
-            text[high] = char(0xC3);
-          for (int from : {0, 1, 7, at / 3}) {
-            if (from > at)
-              continue;
-            bool seen = false;
-            const qsizetype end = qv::findLineEnd(text.constData(), from, text.size(), seen);
-            QCOMPARE(end, qsizetype(at));
-            QCOMPARE(seen, high >= from && high < at);
+  // Every CR and LF of a range and whether a byte above 127 lies in it, from
+  // each way of scanning this processor has, against a plain loop: breaks,
+  // runs of breaks and high bytes at every place around the 64-byte steps,
+  // ranges starting and ending inside a step, and the empty range.
+  void findLineBreaksAtEveryPlace_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("pad");
+    QTest::newRow("LF") << QByteArray("\n") << 0;
+    QTest::newRow("CR") << QByteArray("\r") << 0;
+    QTest::newRow("CR LF") << QByteArray("\r\n") << 0;
+    QTest::newRow("LF CR") << QByteArray("\n\r") << 0;
+    QTest::newRow("high byte") << QByteArray("\xC3") << 0;
+    QTest::newRow("high byte and LF") << QByteArray("\xE9\n") << 0;
+    QTest::newRow("five breaks in a row") << QByteArray("\r\n\n\r\n") << 0;
+    QTest::newRow("every byte a break") << QByteArray(70, '\n') << 0;
+    QTest::newRow("break after a long line") << QByteArray("\n") << 130;
+  }
+  void findLineBreaksAtEveryPlace() {
+    QFETCH(QByteArray, text);
+    QFETCH(int, pad);
+    for (const qv::LineBreakFinder &finder : qv::lineBreakFinders())
+      for (int at = 0; at < 140; ++at) {
+        QByteArray bytes(200 + pad, 'x');
+        bytes.replace(at + pad, text.size(), text);
+        const int size = int(bytes.size());
+        const std::pair<int, int> ranges[] = {{0, size}, {1, 129}, {at, std::min(at + 64, size)}, {7, at}, {at, at}};
+        for (const auto &[from, to] : ranges) {
+          std::vector<qsizetype> got(size_t(std::max(to - from, 0)) + qv::kLineBreakSlack);
+          bool high = false;
+          const qsizetype n = finder.find(bytes.constData(), from, to, got.data(), high);
+          std::vector<qsizetype> want;
+          bool wantHigh = false;
+          for (int i = from; i < to; ++i) {
+            if (bytes[i] == '\r' || bytes[i] == '\n')
+              want.push_back(i);
+            wantHigh = wantHigh || uchar(bytes[i]) >= 0x80;
           }
+          got.resize(size_t(n));
+          if (got != want || high != wantHigh)
+            QFAIL(qPrintable(QStringLiteral("%1: at %2, range %3..%4: %5 breaks, high %6")
+                                 .arg(QLatin1String(finder.name))
+                                 .arg(at)
+                                 .arg(from)
+                                 .arg(to)
+                                 .arg(n)
+                                 .arg(high)));
         }
-    bool seen = false;
-    QCOMPARE(qv::findLineEnd("abc\xC3", 0, 4, seen), qsizetype(4)); // no break: the end
-    QVERIFY(seen);
+      }
+    // `high` only ever becomes true
+    bool high = true;
+    qsizetype out[qv::kLineBreakSlack + 1];
+    QCOMPARE(qv::findLineBreaks("a\n", 0, 2, out, high), qsizetype(1));
+    QVERIFY(high);
   }
 
   // Bytes -> lines and format -> the same bytes again.
