@@ -443,6 +443,8 @@ public:
     return m_buf.get() + m_n;
   }
   void commit(char *end) { m_n = end - m_buf.get(); }
+  // Bytes left in the buffer.
+  qsizetype free() const { return kSize - m_n; }
 
   void raw(QByteArrayView b) {
     if (b.size() > kSize) {
@@ -537,28 +539,41 @@ bool tHTMLStringGrid::SaveTableFile(const QString &name) {
     const auto [rowSlots, rowSizes] = heads(R);
     const TCellTexts &texts = this->texts();
     const TCellTexts::Cell *cell = texts.Cells();
-    const char *bytes = texts.Data();
+    const char *const bytes = texts.Data();
+    const char *const cols = colSlots.data();
+    const quint8 *const colSize = colSizes.data();
+    // The loop writes through its own cursor: stores through a char pointer
+    // could alias the writer's members, which would then be read again after
+    // every copy.
+    char *p = out.room(0), *end = p + out.free();
     for (int r = 0; r < R; ++r) {
       const char *rowHead = rowSlots.data() + size_t(r) * kSlot;
+      const qsizetype rowSize = rowSizes[size_t(r)];
       for (int c = 0; c < C; ++c, ++cell) {
         const qsizetype n = cell->size();
         if (!n)
           continue;
         const char *text = bytes + cell->at;
-        const char *colHead = colSlots.data() + size_t(c) * kSlot;
         const qsizetype need = 2 * kSlot + qMax(n, TCellTexts::kPad) + 2;
-        if (need > TableFileOut::kSize) {
-          out.raw(QByteArrayView(colHead, colSizes[size_t(c)]));
-          out.raw(QByteArrayView(rowHead, rowSizes[size_t(r)]));
-          out.raw(QByteArrayView(text, n));
-          out.endLine();
-          continue;
+        if (end - p < need) {
+          out.commit(p);
+          if (need > TableFileOut::kSize) {
+            out.raw(QByteArrayView(cols + size_t(c) * kSlot, colSize[c]));
+            out.raw(QByteArrayView(rowHead, rowSize));
+            out.raw(QByteArrayView(text, n));
+            out.endLine();
+            p = out.room(0);
+            end = p + out.free();
+            continue;
+          }
+          out.flush();
+          p = out.room(0);
+          end = p + out.free();
         }
-        char *p = out.room(need);
-        memcpy(p, colHead, kSlot);
-        p += colSizes[size_t(c)];
+        memcpy(p, cols + size_t(c) * kSlot, kSlot);
+        p += colSize[c];
         memcpy(p, rowHead, kSlot);
-        p += rowSizes[size_t(r)];
+        p += rowSize;
         // A short text goes as one fixed-size block: the store keeps readable
         // bytes after every text.
         if (n <= TCellTexts::kPad)
@@ -566,11 +581,12 @@ bool tHTMLStringGrid::SaveTableFile(const QString &name) {
         else
           memcpy(p, text, size_t(n));
         p += n;
-        *p++ = '\r';
-        *p++ = '\n';
-        out.commit(p);
+        p[0] = '\r';
+        p[1] = '\n';
+        p += 2;
       }
     }
+    out.commit(p);
     out.endLine(); // the empty last line
     out.flush();
     file.commit();
