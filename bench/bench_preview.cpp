@@ -1,13 +1,22 @@
 // Web preview: time from the Web Preview command to the view's load signal
 // for generated pages of 1 MB and 10 MB, against loading the same bytes from
 // an ".html" file into a view of the same kind, in the same run. Prints the
-// ratios at the end.
+// ratios at the end. Two more rows tell the parts apart: the same file served
+// through the preview's URL scheme (File > Open) and loaded by its file: URL,
+// both in the preview's own view.
+//
+// The page is laid out in the engine's own processes, so besides the time
+// each row counts the CPU time of this process and every process it started
+// (counter "cpu_all", seconds per load, ended processes included): on a busy
+// machine that is the steadier measure.
+#include "ratioreporter.h"
 #include "application.h"
 #include "fakehost.h"
 #include "preview.h"
 #include "previewscheme.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -20,11 +29,11 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
 QTemporaryDir *g_dir = nullptr;
-std::map<int, double> g_preview, g_scheme, g_file; // MB -> seconds per load
 
 QString page(int mb) {
   const QString path = g_dir->path() + QStringLiteral("/page%1.html").arg(mb);
@@ -39,6 +48,51 @@ QString page(int mb) {
   if (!f.open(QIODevice::WriteOnly) || f.write(all) != all.size())
     std::abort();
   return path;
+}
+
+// CPU seconds (user and system) of this process and all its descendants,
+// with the children each one has waited for (the engine ends page processes).
+double cpuAll() {
+  std::map<long, long> parent;
+  std::map<long, double> cpu;
+  const long tick = sysconf(_SC_CLK_TCK);
+  for (const QString &name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+    bool ok = false;
+    const long pid = name.toLong(&ok);
+    if (!ok)
+      continue;
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+      continue;
+    const QByteArray s = f.readAll();
+    const qsizetype close = s.lastIndexOf(')');
+    if (close < 0)
+      continue;
+    const QList<QByteArray> fields = s.mid(close + 2).split(' ');
+    // after "pid (comm) ": state ppid ...; utime, stime, cutime, cstime are
+    // fields 14 to 17 of the whole line
+    if (fields.size() < 15)
+      continue;
+    parent[pid] = fields[1].toLong();
+    cpu[pid] = double(fields[11].toLongLong() + fields[12].toLongLong() + fields[13].toLongLong() +
+                      fields[14].toLongLong()) /
+               double(tick);
+  }
+  const long self = getpid();
+  double total = 0;
+  for (const auto &[pid, c] : cpu) {
+    for (long p = pid; p > 1;) {
+      if (p == self) {
+        total += c;
+        break;
+      }
+      auto it = parent.find(p);
+      if (it == parent.end())
+        break;
+      p = it->second;
+    }
+  }
+  return total;
 }
 
 // Runs `start` and waits for the view's load signal.
@@ -56,6 +110,22 @@ template <typename F> void loadAndWait(QWebEngineView *view, F &&start) {
   loop.exec();
 }
 
+// Times each load by hand (the wait is in the event loop) and adds up the
+// CPU of all processes.
+template <typename F> void measure(benchmark::State &state, QWebEngineView *view, F &&start) {
+  loadAndWait(view, start); // warm: the engine has the page's process up
+  double cpu = 0;
+  for (auto _ : state) {
+    const double c0 = cpuAll();
+    QElapsedTimer t;
+    t.start();
+    loadAndWait(view, start);
+    state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+    cpu += cpuAll() - c0;
+  }
+  state.counters["cpu_all"] = cpu / double(state.iterations());
+}
+
 void BM_Preview(benchmark::State &state) {
   const int mb = int(state.range(0));
   FakeHost host;
@@ -66,14 +136,7 @@ void BM_Preview(benchmark::State &state) {
   host.activePath = path;
   host.Trigger(QStringLiteral("WebPreview1")); // creates the view; not timed
   loadAndWait(w->Viewer, [] {});
-  double total = 0;
-  for (auto _ : state) {
-    QElapsedTimer t;
-    t.start();
-    loadAndWait(w->Viewer, [&] { host.Trigger(QStringLiteral("WebPreview1")); });
-    total += t.nsecsElapsed() / 1e9;
-  }
-  g_preview[mb] = total / double(state.iterations());
+  measure(state, w->Viewer, [&] { host.Trigger(QStringLiteral("WebPreview1")); });
 }
 
 // The same file served by the preview's URL scheme (File > Open): the
@@ -86,14 +149,21 @@ void BM_SchemeFile(benchmark::State &state) {
   const QString path = page(mb);
   w->OpenFile(path);
   loadAndWait(w->Viewer, [] {});
-  double total = 0;
-  for (auto _ : state) {
-    QElapsedTimer t;
-    t.start();
-    loadAndWait(w->Viewer, [&] { w->OpenFile(path); });
-    total += t.nsecsElapsed() / 1e9;
-  }
-  g_scheme[mb] = total / double(state.iterations());
+  measure(state, w->Viewer, [&] { w->OpenFile(path); });
+}
+
+// The file by its file: URL in the preview's own view (its page, settings
+// and style sheet): the view's part without the scheme's.
+void BM_FileInPreview(benchmark::State &state) {
+  const int mb = int(state.range(0));
+  FakeHost host;
+  RegisterPreview(host);
+  auto *w = host.main->findChild<TfPreview *>();
+  const QString path = page(mb);
+  w->OpenFile(path);
+  loadAndWait(w->Viewer, [] {});
+  const QUrl url = QUrl::fromLocalFile(path);
+  measure(state, w->Viewer, [&] { w->Viewer->load(url); });
 }
 
 void BM_FileLoad(benchmark::State &state) {
@@ -103,21 +173,15 @@ void BM_FileLoad(benchmark::State &state) {
   view.resize(720, 500);
   view.show();
   loadAndWait(&view, [&] { view.load(url); });
-  double total = 0;
-  for (auto _ : state) {
-    QElapsedTimer t;
-    t.start();
-    loadAndWait(&view, [&] { view.load(url); });
-    total += t.nsecsElapsed() / 1e9;
-  }
-  g_file[mb] = total / double(state.iterations());
+  measure(state, &view, [&] { view.load(url); });
 }
 
 } // namespace
 
-BENCHMARK(BM_Preview)->Arg(1)->Arg(10)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SchemeFile)->Arg(1)->Arg(10)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FileLoad)->Arg(1)->Arg(10)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Preview)->Arg(1)->Arg(10)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SchemeFile)->Arg(1)->Arg(10)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileInPreview)->Arg(1)->Arg(10)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileLoad)->Arg(1)->Arg(10)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -130,15 +194,20 @@ int main(int argc, char **argv) {
   qv::RegisterPreviewScheme();
   TQvApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  RatioReporter rep;
+  benchmark::RunSpecifiedBenchmarks(&rep);
+  std::printf("\nRatios to the file load (real: time to the load signal; CPU: all processes)\n");
+  for (const char *mb : {"1", "10"}) {
+    const std::string base = std::string("BM_FileLoad/") + mb;
+    for (const char *row : {"BM_Preview/", "BM_SchemeFile/", "BM_FileInPreview/"}) {
+      const std::string name = row + std::string(mb);
+      const double a = rep.time(name), b = rep.time(base);
+      const double ac = rep.counter(name, "cpu_all"), bc = rep.counter(base, "cpu_all");
+      if (a > 0 && b > 0 && bc > 0)
+        std::printf("  %-22s %2s MB  real %.2f  CPU %.2f%s\n", row, mb, a / b, ac / bc,
+                    std::string(row) == "BM_Preview/" ? "  (limit 1.3)" : "");
+    }
+  }
   benchmark::Shutdown();
-  for (const auto &[mb, preview] : g_preview)
-    if (g_file.count(mb))
-      std::printf("preview / file load, %d MB: %.3f s / %.3f s = %.2fx\n", mb, preview, g_file[mb],
-                  preview / g_file[mb]);
-  for (const auto &[mb, scheme] : g_scheme)
-    if (g_file.count(mb))
-      std::printf("file through the preview's scheme / file load, %d MB: %.3f s / %.3f s = %.2fx\n", mb, scheme,
-                  g_file[mb], scheme / g_file[mb]);
   return 0;
 }

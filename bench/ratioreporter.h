@@ -15,8 +15,11 @@ public:
     ConsoleReporter::ReportRuns(list);
     for (const Run &r : list) {
       if (r.run_type == Run::RT_Aggregate) {
-        if (r.aggregate_name == "median")
+        if (r.aggregate_name == "median") {
           add(medians_[r.run_name.str()], r);
+          for (const auto &[name, c] : r.counters)
+            medianCounters_[r.run_name.str()][name] = c;
+        }
         continue;
       }
       add(runs_[r.benchmark_name()], r);
@@ -43,14 +46,16 @@ public:
   }
   double cpu(const std::string &name) const { return time(name, true); }
 
-  // The user counter `counter` of the first benchmark matching `name`; 0 when none.
+  // The user counter `counter` of the first benchmark matching `name`: its
+  // median over the repetitions when repeated, else its last value; 0 when none.
   double counter(const std::string &name, const std::string &counter) const {
-    for (const auto &[k, v] : counters_)
-      if (matches(k, name)) {
-        auto it = v.find(counter);
-        if (it != v.end())
-          return it->second;
-      }
+    for (const auto *m : {&medianCounters_, &counters_})
+      for (const auto &[k, v] : *m)
+        if (matches(k, name)) {
+          auto it = v.find(counter);
+          if (it != v.end())
+            return it->second;
+        }
     return 0;
   }
 
@@ -67,5 +72,5 @@ private:
     return key.compare(0, name.size(), name) == 0 && (key.size() == name.size() || key[name.size()] == '/');
   }
   std::map<std::string, Times> runs_, medians_;
-  std::map<std::string, std::map<std::string, double>> counters_;
+  std::map<std::string, std::map<std::string, double>> counters_, medianCounters_;
 };

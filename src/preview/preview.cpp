@@ -22,6 +22,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryFile>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineFindTextResult>
 #include <QWebEngineProfile>
@@ -33,6 +34,12 @@
 namespace {
 
 const QString kDefaultsScript = QStringLiteral("quorvane-defaults");
+// What the script added to every page says on the console once the document
+// is parsed.
+const QString kParsedMessage = QStringLiteral("quorvane:document-parsed");
+// A held page is shown after this long even when its document is still not
+// parsed (a script that never ends or waits on a slow server).
+constexpr int kHoldPaintLimitMs = 5000;
 
 QString promptTitle() { return TfPreview::kCaption; }
 
@@ -54,6 +61,27 @@ QString editorText(TQvTextFileEditor *e) {
 
 // ---------------------------------------------------------------------------
 // The page
+
+TPreviewPage::TPreviewPage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent) {
+  // Reports the main frame's parsed document through the console, from the
+  // program's own script world.
+  QWebEngineScript parsed;
+  parsed.setName(QStringLiteral("quorvane-parsed"));
+  parsed.setInjectionPoint(QWebEngineScript::DocumentReady);
+  parsed.setWorldId(QWebEngineScript::ApplicationWorld);
+  parsed.setRunsOnSubFrames(false);
+  parsed.setSourceCode(QStringLiteral("console.debug('%1');").arg(kParsedMessage));
+  scripts().insert(parsed);
+}
+
+void TPreviewPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int line,
+                                            const QString &source) {
+  if (message == kParsedMessage) {
+    emit documentParsed();
+    return;
+  }
+  QWebEnginePage::javaScriptConsoleMessage(level, message, line, source);
+}
 
 void TPreviewPage::javaScriptAlert(const QUrl &, const QString &msg) {
   qv::prompter().info(QWebEngineView::forPage(this), promptTitle(), msg);
@@ -163,6 +191,10 @@ TfPreview::TfPreview(TQvHost &host) : TQvToolWindow(host, QStringLiteral("fPrevi
   m_layout->addLayout(buttons);
 
   FindDialog1 = new TPreviewFindDialog(this);
+  m_holdLimit = new QTimer(this);
+  m_holdLimit->setSingleShot(true);
+  m_holdLimit->setInterval(kHoldPaintLimitMs);
+  connect(m_holdLimit, &QTimer::timeout, this, [this] { showHeldPage(); });
 
   connect(Open1, &QAction::triggered, this, [this] { Guarded([this] { Open1Click(); }); });
   connect(Print1, &QAction::triggered, this, [this] { Guarded([this] { Print1Click(); }); });
@@ -241,9 +273,15 @@ void TfPreview::ensureViewer() {
   Viewer->setContextMenuPolicy(Qt::NoContextMenu);
   newPage();
 
-  connect(Viewer, &QWebEngineView::loadStarted, this, [this] { m_loading = true; });
+  connect(Viewer, &QWebEngineView::loadStarted, this, [this] {
+    m_loading = true;
+    // A navigation may give the page a new widget, shown as the view is.
+    if (m_holdPaint)
+      Viewer->page()->setVisible(false);
+  });
   connect(Viewer, &QWebEngineView::loadFinished, this, [this](bool ok) {
     m_loading = false;
+    showHeldPage();
     // document.title: empty for a page without TITLE (the view's title()
     // would give the URL instead).
     Viewer->page()->runJavaScript(QStringLiteral("document.title"), QWebEngineScript::ApplicationWorld,
@@ -266,6 +304,7 @@ void TfPreview::newPage() {
   s->setAttribute(QWebEngineSettings::AutoLoadImages, m_showImages);
   s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
   s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+  connect(page, &TPreviewPage::documentParsed, this, [this] { showHeldPage(); });
   Viewer->setPage(page);
   m_loading = false;
   applyDefaults();
@@ -316,7 +355,25 @@ void TfPreview::load(const QUrl &url) {
   // its own.
   if (m_loading && !m_printer)
     newPage();
+  // A visible page is drawn again and again while it is parsed, more often
+  // the slower its bytes arrive (the URL scheme hands them over in small
+  // pieces): for a large page that drawing costs more than the page itself.
+  // Hidden, the page is parsed straight through and drawn once; meanwhile
+  // the view keeps showing the previous page.
+  m_holdPaint = true;
+  Viewer->page()->setVisible(false);
+  m_holdLimit->start();
   Viewer->load(url);
+}
+
+void TfPreview::SetHoldPaintLimit(int ms) { m_holdLimit->setInterval(qMax(0, ms)); }
+
+void TfPreview::showHeldPage() {
+  if (!m_holdPaint)
+    return;
+  m_holdPaint = false;
+  m_holdLimit->stop();
+  Viewer->page()->setVisible(Viewer->isVisible());
 }
 
 void TfPreview::PreviewActive() {

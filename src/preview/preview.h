@@ -15,6 +15,7 @@ class QLineEdit;
 class QMenuBar;
 class QPrinter;
 class QPushButton;
+class QTimer;
 class QVBoxLayout;
 class QWebEngineView;
 class TQvPreviewSchemeHandler;
@@ -26,9 +27,16 @@ class TQvTextFileEditor;
 class TPreviewPage : public QWebEnginePage {
   Q_OBJECT
 public:
-  using QWebEnginePage::QWebEnginePage;
+  explicit TPreviewPage(QWebEngineProfile *profile, QObject *parent = nullptr);
+
+signals:
+  // The main frame's document is parsed (DOMContentLoaded); its images and
+  // other parts may still be loading.
+  void documentParsed();
 
 protected:
+  void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int line,
+                                const QString &source) override;
   void javaScriptAlert(const QUrl &origin, const QString &msg) override;
   bool javaScriptConfirm(const QUrl &origin, const QString &msg) override;
   bool javaScriptPrompt(const QUrl &origin, const QString &msg, const QString &defaultValue, QString *result) override;
@@ -89,6 +97,9 @@ public:
   void SetDefaults(const TPreviewDefaults &d);
   // The file the view shows: the preview file after a preview, the opened file after Open.
   QString CurrentFile() const { return m_currentFile; }
+  // How long a page being loaded may stay out of view when its document is
+  // not parsed by then (see load()); 5 seconds unless set.
+  void SetHoldPaintLimit(int ms);
 
   // "temp.quo" in `folder`.
   static QString TemporaryPreviewFile(const QString &folder);
@@ -111,6 +122,7 @@ private:
   void ensureViewer();
   void newPage();
   void load(const QUrl &url);
+  void showHeldPage();
   void applyDefaults();
   void printPages(int from, int to);
   void printFinished(bool ok);
@@ -122,6 +134,11 @@ private:
   TPreviewDefaults m_defaults;
   bool m_showImages = true;
   bool m_loading = false; // between the view's load signals
+  // While a page the window loads is parsed, the view keeps showing the
+  // previous one: the page is hidden from the compositor until its document
+  // is parsed (see load()).
+  bool m_holdPaint = false;
+  QTimer *m_holdLimit;
   int m_lastFindFlags = -1;
   std::unique_ptr<QPrinter> m_printer; // alive until the view's print ends
 };

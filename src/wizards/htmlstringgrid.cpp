@@ -12,10 +12,15 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QStringEncoder>
+#include <QStringDecoder>
 #include <QStyledItemDelegate>
 
 #include <cstring>
+#include <memory>
+#include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -57,8 +62,8 @@ bool looksBinary(const QByteArray &bytes) {
   return false;
 }
 
-// A cell that keeps its text as a string beside the item's role data, so
-// rendering and saving a large table read it without a variant per cell.
+// A cell that keeps its text as a string beside the item's role data, so the
+// grid's text store and Cells() read it without a variant per cell.
 class CellItem : public QTableWidgetItem {
 public:
   static constexpr int kType = QTableWidgetItem::UserType + 1;
@@ -77,14 +82,6 @@ public:
   }
   QString m_text;
 };
-
-// The text of a cell's item, without copying it when the item is ours.
-inline QStringView viewOf(const QTableWidgetItem *it, QString &holder) {
-  if (it && it->type() == CellItem::kType)
-    return static_cast<const CellItem *>(it)->m_text;
-  holder = it ? it->text() : QString();
-  return holder;
-}
 
 // The text of a cell's item.
 inline QString textOf(const QTableWidgetItem *it) {
@@ -129,8 +126,64 @@ tHTMLStringGrid::tHTMLStringGrid(QWidget *parent) : QTableWidget(2, 2, parent) {
   connect(verticalHeader(), &QHeaderView::sectionMoved, this,
           [this](int l, int o, int n) { onSectionMoved(Qt::Vertical, l, o, n); });
   connect(this, &QTableWidget::currentCellChanged, this, [this] { keepCurrentOffHeading(); });
+
+  rebuildStore();
+  const QAbstractItemModel *m = model();
+  connect(m, &QAbstractItemModel::dataChanged, this,
+          [this](const QModelIndex &a, const QModelIndex &b) { storeRange(a, b); });
+  connect(m, &QAbstractItemModel::rowsInserted, this,
+          [this](const QModelIndex &, int first, int last) { m_texts.InsertRows(first, last - first + 1); });
+  connect(m, &QAbstractItemModel::columnsInserted, this,
+          [this](const QModelIndex &, int first, int last) { m_texts.InsertCols(first, last - first + 1); });
+  connect(m, &QAbstractItemModel::rowsRemoved, this,
+          [this](const QModelIndex &, int first, int last) { m_texts.RemoveRows(first, last - first + 1); });
+  connect(m, &QAbstractItemModel::columnsRemoved, this,
+          [this](const QModelIndex &, int first, int last) { m_texts.RemoveCols(first, last - first + 1); });
+  // Anything that moves many cells at once (a reset, a sort) is read again.
+  connect(m, &QAbstractItemModel::modelReset, this, [this] { rebuildStore(); });
+  connect(m, &QAbstractItemModel::layoutChanged, this, [this] { rebuildStore(); });
+  connect(m, &QAbstractItemModel::rowsMoved, this, [this] { rebuildStore(); });
+  connect(m, &QAbstractItemModel::columnsMoved, this, [this] { rebuildStore(); });
+
   setCurrentCell(1, 0);
   m_changed = false;
+}
+
+tHTMLStringGrid::~tHTMLStringGrid() {
+  // The items go after this object's members: no store updates from then on.
+  disconnect(model(), nullptr, this, nullptr);
+}
+
+// --- the text store -----------------------------------------------------------
+
+void tHTMLStringGrid::rebuildStore() const {
+  const int R = rowCount(), C = columnCount();
+  m_texts.Reset(R, C);
+  for (int r = 0; r < R; ++r)
+    for (int c = 0; c < C; ++c)
+      if (const QTableWidgetItem *it = item(r, c))
+        m_texts.Set(r, c, textOf(it));
+}
+
+const TCellTexts &tHTMLStringGrid::texts() const {
+  // Every change the model reports is applied as it happens; this only
+  // catches one that escaped the store.
+  if (m_texts.Rows() != rowCount() || m_texts.Cols() != columnCount())
+    rebuildStore();
+  return m_texts;
+}
+
+void tHTMLStringGrid::storeRange(const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+  if (!topLeft.isValid() || !bottomRight.isValid())
+    return;
+  if (m_texts.Rows() != rowCount() || m_texts.Cols() != columnCount()) {
+    rebuildStore();
+    return;
+  }
+  const int r1 = qMin(bottomRight.row(), rowCount() - 1), c1 = qMin(bottomRight.column(), columnCount() - 1);
+  for (int r = qMax(0, topLeft.row()); r <= r1; ++r)
+    for (int c = qMax(0, topLeft.column()); c <= c1; ++c)
+      m_texts.Set(r, c, textOf(item(r, c)));
 }
 
 void tHTMLStringGrid::keepCurrentOffHeading() {
@@ -239,171 +292,304 @@ void tHTMLStringGrid::ClearCells() {
 
 // --- HTML -------------------------------------------------------------------
 
-// Renders the table a line at a time; each line is handed to the sink as
-// pieces, so a caller that wants one text never builds a list of lines.
+// Renders the table a line at a time: sink.line(pieces) for a line of
+// pieces, sink.cell(open, row, col, close) for a cell with text.
 template <class Sink> void tHTMLStringGrid::render(Sink &&sink) const {
+  const TCellTexts &t = texts();
   const int C = columnCount(), R = rowCount();
   const QString cols = QString::number(C);
-  const QString br = QStringLiteral("<br>");
-  QString holder;
-  auto cell = [&](int c, int r) -> QStringView {
-    const QStringView t = viewOf(item(r, c), holder);
-    return t.isEmpty() ? QStringView(br) : t;
+  auto cell = [&](QStringView open, int r, int c, QStringView close) {
+    if (t.At(r, c).size())
+      sink.cell(open, r, c, close);
+    else
+      sink.line({open, u"<br>", close});
   };
-  auto title = [&](const QString &text) { sink({u"<tr><th nowrap colspan=", cols, u">", text, u"</th></tr>"}); };
+  auto title = [&](const QString &text) { sink.line({u"<tr><th nowrap colspan=", cols, u">", text, u"</th></tr>"}); };
   const QString border = QString::number(m_lineWidth);
-  sink({u"<table border=", border, u">"});
+  sink.line({u"<table border=", border, u">"});
   if (!m_caption1.isEmpty())
     title(m_caption1);
   if (m_placement == cpTop && !m_caption2.isEmpty())
     title(m_caption2);
-  sink({u"<tr>"});
+  sink.line({u"<tr>"});
   for (int c = 0; c < C; ++c) {
-    const QStringView t = cell(c, 0);
     if (m_headerOn)
-      sink({u"<TH nowrap>", t, u"</TH>"});
+      cell(u"<TH nowrap>", 0, c, u"</TH>");
     else
-      sink({u"<TD nowrap>", t, u"</TD>"});
+      cell(u"<TD nowrap>", 0, c, u"</TD>");
   }
-  sink({u"</tr>"});
+  sink.line({u"</tr>"});
   for (int r = 1; r < R; ++r) {
-    sink({u"<tr>"});
-    for (int c = 0; c < C; ++c) {
-      sink({u"<td nowrap>", cell(c, r), u"</td>"});
-    }
-    sink({u"</tr>"});
+    sink.line({u"<tr>"});
+    for (int c = 0; c < C; ++c)
+      cell(u"<td nowrap>", r, c, u"</td>");
+    sink.line({u"</tr>"});
   }
   if (m_placement == cpBottom && !m_caption2.isEmpty())
     title(m_caption2);
-  sink({u"</table><p>"});
+  sink.line({u"</table><p>"});
 }
 
 void tHTMLStringGrid::WriteHTML(QStringList &lines) const {
+  struct ListSink {
+    QStringList &lines;
+    const TCellTexts &texts;
+    void line(std::initializer_list<QStringView> pieces) {
+      QString l;
+      for (QStringView p : pieces)
+        l += p;
+      lines << l;
+    }
+    void cell(QStringView open, int r, int c, QStringView close) {
+      QString l = open.toString();
+      l += texts.Text(r, c);
+      l += close;
+      lines << l;
+    }
+  };
   lines.reserve(lines.size() + qsizetype(rowCount()) * (columnCount() + 2) + 6);
-  render([&lines](std::initializer_list<QStringView> pieces) {
-    qsizetype n = 0;
-    for (QStringView p : pieces)
-      n += p.size();
-    QString line;
-    line.reserve(n);
-    for (QStringView p : pieces)
-      line += p;
-    lines << line;
-  });
+  render(ListSink{lines, texts()});
 }
 
+namespace {
+// Widens ASCII bytes to UTF-16 in blocks of eight; reads and writes up to
+// seven units past the end, which the callers leave room for.
+inline void widenAscii(char16_t *out, const char *in, qsizetype n) {
+#if defined(__SSE2__)
+  for (qsizetype i = 0; i < n; i += 8) {
+    const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(in + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(v, _mm_setzero_si128()));
+  }
+#else
+  for (qsizetype i = 0; i < n; ++i)
+    out[i] = char16_t(uchar(in[i]));
+#endif
+}
+} // namespace
+
 QString tHTMLStringGrid::HTMLText() const {
-  QString text;
-  text.reserve(qsizetype(rowCount()) * columnCount() * 40 + 64);
-  render([&text](std::initializer_list<QStringView> pieces) {
-    for (QStringView p : pieces)
-      text += p;
-    text += u'\n';
-  });
-  return text;
+  // Straight into one string through a raw pointer: a full table is a quarter
+  // of a million cells, so one capacity check per line and block copies. The
+  // stored texts give the size (their UTF-8 bytes are at least as many as
+  // their UTF-16 units); the check only guards that estimate.
+  const TCellTexts &t = texts();
+  constexpr qsizetype kSlack = 8; // for the block copies
+  qsizetype cap = 256 + 2 * (m_caption1.size() + m_caption2.size()) + qsizetype(rowCount()) * 11 + kSlack;
+  for (const TCellTexts::Cell *c = t.Cells(), *e = c + qsizetype(t.Rows()) * t.Cols(); c != e; ++c)
+    cap += 17 + qMax<qsizetype>(4, c->size());
+  struct TextSink {
+    const TCellTexts &t;
+    qsizetype cap;
+    QString text;
+    char16_t *out = nullptr;
+    qsizetype n = 0;
+    void room(qsizetype len) {
+      if (!out || n + len + kSlack > cap) {
+        cap = qMax(out ? cap * 2 : cap, n + len + kSlack);
+        text.resize(cap);
+        out = reinterpret_cast<char16_t *>(text.data());
+      }
+    }
+    void put(QStringView p) {
+      memcpy(out + n, p.utf16(), size_t(p.size()) * sizeof(char16_t));
+      n += p.size();
+    }
+    void line(std::initializer_list<QStringView> pieces) {
+      qsizetype len = 1;
+      for (QStringView p : pieces)
+        len += p.size();
+      room(len);
+      for (QStringView p : pieces)
+        put(p);
+      out[n++] = u'\n';
+    }
+    void cell(QStringView open, int r, int c, QStringView close) {
+      const TCellTexts::Cell &cell = t.At(r, c);
+      room(open.size() + cell.size() + close.size() + 1);
+      put(open);
+      if (cell.ascii()) {
+        widenAscii(out + n, t.Data() + cell.at, cell.size());
+        n += cell.size();
+      } else {
+        QStringDecoder dec(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+        QChar *end = dec.appendToBuffer(reinterpret_cast<QChar *>(out + n), QByteArrayView(t.Data() + cell.at, cell.size()));
+        n = reinterpret_cast<char16_t *>(end) - out;
+      }
+      put(close);
+      out[n++] = u'\n';
+    }
+  };
+  TextSink sink{t, cap, {}};
+  sink.room(0);
+  render(sink);
+  sink.text.truncate(sink.n);
+  return std::move(sink.text);
 }
 
 // --- table files ------------------------------------------------------------
 
 namespace {
-// Builds a file's bytes directly in UTF-8: a table can hold a quarter of a
-// million cells, so no line list and no second copy of the text.
-struct ByteOut {
-  QByteArray buf;
-  qsizetype n = 0;
-  QStringEncoder enc{QStringEncoder::Utf8};
-  void ensure(qsizetype more) {
-    if (n + more > buf.size())
-      buf.resize(qMax(buf.size() * 2, n + more + 4096));
+// Streams a table file to the atomic writer through one buffer that stays in
+// the cache, so a quarter of a million cells need no file-sized copy in memory.
+class TableFileOut {
+public:
+  explicit TableFileOut(qv::SaveFile &file) : m_file(file), m_buf(new char[kSize]) {}
+
+  // Room for `n` bytes at the end of the buffer, which is flushed first when
+  // needed; `n` is at most kSize. Advance with commit().
+  char *room(qsizetype n) {
+    if (m_n + n > kSize)
+      flush();
+    return m_buf.get() + m_n;
   }
-  void raw(QLatin1StringView s) {
-    ensure(s.size());
-    memcpy(buf.data() + n, s.data(), size_t(s.size()));
-    n += s.size();
+  void commit(char *end) { m_n = end - m_buf.get(); }
+  // Bytes left in the buffer.
+  qsizetype free() const { return kSize - m_n; }
+
+  void raw(QByteArrayView b) {
+    if (b.size() > kSize) {
+      flush();
+      m_file.write(b);
+      return;
+    }
+    char *p = room(b.size());
+    memcpy(p, b.data(), size_t(b.size()));
+    commit(p + b.size());
   }
-  void text(QStringView s) {
-    ensure(s.size() * 3);
-    // Most cells are ASCII: copy those bytes straight, encode the rest.
-    char *p = buf.data() + n;
-    const char16_t *u = s.utf16();
-    const qsizetype len = s.size();
-    qsizetype i = 0;
-    for (; i < len && u[i] < 0x80; ++i)
-      p[i] = char(u[i]);
-    n += i;
-    if (i < len)
-      n = enc.appendToBuffer(buf.data() + n, s.mid(i)) - buf.data();
+  void text(QStringView s) { raw(s.toUtf8()); }
+  void number(qint64 v) {
+    char *p = room(24);
+    commit(std::to_chars(p, p + 24, v).ptr);
   }
-  void number(int v) {
-    ensure(12);
-    n = std::to_chars(buf.data() + n, buf.data() + n + 12, v).ptr - buf.data();
+  void endLine() { raw("\r\n"); }
+  void flush() {
+    m_file.write(m_buf.get(), m_n);
+    m_n = 0;
   }
-  void endLine() { raw(QLatin1StringView("\r\n")); }
-  QByteArray take() {
-    buf.truncate(n);
-    return std::move(buf);
-  }
+
+  static constexpr qsizetype kSize = 256 * 1024;
+
+private:
+  qv::SaveFile &m_file;
+  std::unique_ptr<char[]> m_buf;
+  qsizetype m_n = 0;
 };
 } // namespace
 
 bool tHTMLStringGrid::SaveTableFile(const QString &name) {
+  const int R = rowCount(), C = columnCount();
   const QChar D = CellDelimiter;
-  const QStringView d(&D, 1);
-  ByteOut out;
-  out.buf.resize(qsizetype(rowCount()) * columnCount() * 8 + 4096);
-  out.text(d);
-  out.endLine();
-  out.number(rowCount());
-  out.text(d);
-  out.number(columnCount());
-  out.endLine();
-  const int def = DefaultRowHeight();
-  out.number(def);
-  out.endLine();
-  out.text(m_caption1);
-  out.endLine();
-  out.text(m_caption2);
-  out.endLine();
-  out.raw(m_placement == cpBottom ? QLatin1StringView("Bottom") : QLatin1StringView("Top"));
-  out.endLine();
-  for (int r = 0; r < rowCount(); ++r)
-    if (rowHeight(r) != def) {
-      out.raw(QLatin1StringView("Row "));
-      out.number(r);
-      out.raw(QLatin1StringView(" Height: "));
-      out.number(rowHeight(r));
-      out.endLine();
-    }
-  for (int c = 0; c < columnCount(); ++c)
-    if (columnWidth(c) != kDefaultColWidth) {
-      out.raw(QLatin1StringView("Column "));
-      out.number(c);
-      out.raw(QLatin1StringView(" Width: "));
-      out.number(columnWidth(c));
-      out.endLine();
-    }
-  QString holder;
-  for (int r = 0; r < rowCount(); ++r)
-    for (int c = 0; c < columnCount(); ++c) {
-      const QStringView t = viewOf(item(r, c), holder);
-      if (t.isEmpty())
-        continue;
-      out.number(c);
-      out.text(d);
-      out.number(r);
-      out.text(d);
-      out.text(t);
-      out.endLine();
-    }
-  out.endLine(); // the empty last line
-  const QByteArray bytes = out.take();
-
+  const QByteArray d = QStringView(&D, 1).toUtf8();
   try {
     // The backup is taken only when none exists yet: an existing one is kept.
     const QString backup = name + QStringLiteral("BAK");
     const bool takeBackup =
         AutoBackup && QFileInfo::exists(name) && !QFileInfo::exists(backup) && !QFileInfo(backup).isSymLink();
-    qv::SaveFile::writeFile(name, bytes, takeBackup ? backup : QString());
+    qv::SaveFile file(name);
+    file.setBackup(takeBackup ? backup : QString());
+    file.open();
+    TableFileOut out(file);
+    out.raw(d);
+    out.endLine();
+    out.number(R);
+    out.raw(d);
+    out.number(C);
+    out.endLine();
+    const int def = DefaultRowHeight();
+    out.number(def);
+    out.endLine();
+    out.text(m_caption1);
+    out.endLine();
+    out.text(m_caption2);
+    out.endLine();
+    out.raw(m_placement == cpBottom ? "Bottom" : "Top");
+    out.endLine();
+    for (int r = 0; r < R; ++r)
+      if (rowHeight(r) != def) {
+        out.raw("Row ");
+        out.number(r);
+        out.raw(" Height: ");
+        out.number(rowHeight(r));
+        out.endLine();
+      }
+    for (int c = 0; c < C; ++c)
+      if (columnWidth(c) != kDefaultColWidth) {
+        out.raw("Column ");
+        out.number(c);
+        out.raw(" Width: ");
+        out.number(columnWidth(c));
+        out.endLine();
+      }
+    // Cell lines "col|row|text". Every "col|" and "row|" (at most three
+    // digits and the delimiter's bytes) is made once, in a slot of its own,
+    // and copied as a whole slot.
+    constexpr qsizetype kSlot = 8;
+    auto heads = [&d](int n) {
+      std::vector<char> bytes(static_cast<size_t>(n) * kSlot);
+      std::vector<quint8> sizes(static_cast<size_t>(n));
+      for (int i = 0; i < n; ++i) {
+        const QByteArray h = QByteArray::number(i) + d;
+        memcpy(bytes.data() + size_t(i) * kSlot, h.constData(), size_t(h.size()));
+        sizes[size_t(i)] = quint8(h.size());
+      }
+      return std::make_pair(std::move(bytes), std::move(sizes));
+    };
+    static_assert(kMaxCount <= 999, "three digits and one character's UTF-8 fit a slot");
+    const auto [colSlots, colSizes] = heads(C);
+    const auto [rowSlots, rowSizes] = heads(R);
+    const TCellTexts &texts = this->texts();
+    const TCellTexts::Cell *cell = texts.Cells();
+    const char *const bytes = texts.Data();
+    const char *const cols = colSlots.data();
+    const quint8 *const colSize = colSizes.data();
+    // The loop writes through its own cursor: stores through a char pointer
+    // could alias the writer's members, which would then be read again after
+    // every copy.
+    char *p = out.room(0), *end = p + out.free();
+    for (int r = 0; r < R; ++r) {
+      const char *rowHead = rowSlots.data() + size_t(r) * kSlot;
+      const qsizetype rowSize = rowSizes[size_t(r)];
+      for (int c = 0; c < C; ++c, ++cell) {
+        const qsizetype n = cell->size();
+        if (!n)
+          continue;
+        const char *text = bytes + cell->at;
+        const qsizetype need = 2 * kSlot + qMax(n, TCellTexts::kPad) + 2;
+        if (end - p < need) {
+          out.commit(p);
+          if (need > TableFileOut::kSize) {
+            out.raw(QByteArrayView(cols + size_t(c) * kSlot, colSize[c]));
+            out.raw(QByteArrayView(rowHead, rowSize));
+            out.raw(QByteArrayView(text, n));
+            out.endLine();
+            p = out.room(0);
+            end = p + out.free();
+            continue;
+          }
+          out.flush();
+          p = out.room(0);
+          end = p + out.free();
+        }
+        memcpy(p, cols + size_t(c) * kSlot, kSlot);
+        p += colSize[c];
+        memcpy(p, rowHead, kSlot);
+        p += rowSize;
+        // A short text goes as one fixed-size block: the store keeps readable
+        // bytes after every text.
+        if (n <= TCellTexts::kPad)
+          memcpy(p, text, TCellTexts::kPad);
+        else
+          memcpy(p, text, size_t(n));
+        p += n;
+        p[0] = '\r';
+        p[1] = '\n';
+        p += 2;
+      }
+    }
+    out.commit(p);
+    out.endLine(); // the empty last line
+    out.flush();
+    file.commit();
   } catch (const qv::EFileError &e) {
     qv::prompter().error(window(), QStringLiteral("Error"),
                          name + QStringLiteral(" is not a valid file name.\n") + e.reason());

@@ -3,6 +3,7 @@
 // (column, row), both from 0. While HeaderOn, row 0 is a fixed heading row:
 // drawn as headings, never current, and not edited in place.
 #pragma once
+#include "celltexts.h"
 #include "error.h"
 
 #include <QChar>
@@ -28,6 +29,7 @@ public:
   static constexpr int kDefaultColWidth = 64;
 
   explicit tHTMLStringGrid(QWidget *parent = nullptr);
+  ~tHTMLStringGrid() override;
 
   // --- properties ---
   bool HeaderOn() const { return m_headerOn; }
@@ -130,6 +132,15 @@ protected:
 
 private:
   template <class Sink> void render(Sink &&sink) const;
+
+  // The cells' texts in one buffer, kept in step with the items through the
+  // model's signals (as the view itself is). Rendering and saving read the
+  // table from here.
+  const TCellTexts &texts() const;
+  void storeRange(const QModelIndex &topLeft, const QModelIndex &bottomRight);
+  void rebuildStore() const;
+  mutable TCellTexts m_texts;
+
   void touched() { m_changed = true; }
   void keepCurrentOffHeading();
   void onSectionMoved(Qt::Orientation o, int logical, int oldVisual, int newVisual);

@@ -29,6 +29,7 @@
 #include <QWebEngineView>
 
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 namespace {
@@ -383,6 +384,7 @@ private slots:
 
   void pageThatNeverEndsLeavesTheProgramResponsive() {
     Fixture f;
+    f.w->SetHoldPaintLimit(100);
     setText(f.host.editor, QStringLiteral("<TITLE>busy</TITLE><SCRIPT>for (;;) {}</SCRIPT>"), false);
     f.host.Trigger(QStringLiteral("WebPreview1"));
     QCOMPARE(f.host.statuses.last(), QStringLiteral("Ready ..."));
@@ -390,10 +392,44 @@ private slots:
     bool ticked = false;
     QTimer::singleShot(50, [&] { ticked = true; });
     QTRY_VERIFY_WITH_TIMEOUT(ticked, kTimeout);
+    // Its document is never parsed, yet the page is not kept out of view.
+    QTRY_VERIFY_WITH_TIMEOUT(f.w->Viewer->page()->isVisible(), kTimeout);
     // The next preview still shows.
     setText(f.host.editor, QStringLiteral("<TITLE>calm</TITLE>"), false);
     QVERIFY(f.preview());
     QCOMPARE(f.w->windowTitle(), QStringLiteral("Quorvane Preview : calm"));
+    QVERIFY(f.w->Viewer->page()->isVisible());
+  }
+
+  // A page is parsed out of view and shown once its document is complete,
+  // even while parts of it are still loading (an image that is a pipe nobody
+  // writes to).
+  void pageIsShownWhenItsDocumentIsParsed() {
+    Fixture f;
+    f.w->SetHoldPaintLimit(24 * 3600 * 1000); // only the parsed document shows it
+    QVERIFY(f.preview());
+    QVERIFY(f.w->Viewer->page()->isVisible());
+    QCOMPARE(js(f.w, QStringLiteral("document.visibilityState")).toString(), QStringLiteral("visible"));
+
+    const QString pipe = f.file(QStringLiteral("never.png"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    setText(f.host.editor,
+            QStringLiteral("<TITLE>parts</TITLE><P id=\"p\">text</P><IMG SRC=\"%1\">")
+                .arg(QUrl::fromLocalFile(pipe).toString()),
+            false);
+    QSignalSpy shown(f.w, &TfPreview::pageShown);
+    f.host.Trigger(QStringLiteral("WebPreview1"));
+    QVERIFY(!f.w->Viewer->page()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(f.w->Viewer->page()->isVisible(), kTimeout);
+    QCOMPARE(js(f.w, QStringLiteral("document.getElementById('p').textContent")).toString(), QStringLiteral("text"));
+    QCOMPARE(js(f.w, QStringLiteral("document.readyState")).toString(), QStringLiteral("interactive"));
+    QVERIFY(shown.isEmpty());
+    // The pipe ends: the image fails and the load is over.
+    QFile writer(pipe);
+    QVERIFY(writer.open(QIODevice::WriteOnly));
+    writer.close();
+    QVERIFY(shown.wait(kTimeout) || !shown.isEmpty());
+    QCOMPARE(f.w->windowTitle(), QStringLiteral("Quorvane Preview : parts"));
   }
 
   void printing_data() {

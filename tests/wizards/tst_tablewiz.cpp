@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
 
@@ -63,6 +64,45 @@ struct Wiz {
     return s.join(u'|');
   }
   void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(g, Qt::Key(k), m); }
+  // The cells' texts as the items hold them, row by row.
+  QList<QStringList> itemTexts() const {
+    QList<QStringList> rows;
+    for (int r = 0; r < g->RowCount(); ++r) {
+      QStringList row;
+      for (int c = 0; c < g->ColCount(); ++c)
+        row << (g->item(r, c) ? g->item(r, c)->text() : QString());
+      rows << row;
+    }
+    return rows;
+  }
+  // The cells' texts as the HTML shows them ("<br>" for an empty one).
+  QList<QStringList> htmlTexts() const {
+    QList<QStringList> rows;
+    static const QRegularExpression cell(QStringLiteral("^<(t[hd]) nowrap>(.*)</\\1>$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    for (const QString &line : g->HTMLText().split(u'\n')) {
+      if (line == QLatin1String("<tr>"))
+        rows << QStringList();
+      const QRegularExpressionMatch m = cell.match(line);
+      if (m.hasMatch())
+        rows.last() << (m.captured(2) == QLatin1String("<br>") ? QString() : m.captured(2));
+    }
+    return rows;
+  }
+  // The cells' texts as a saved table file holds them.
+  QList<QStringList> savedTexts() {
+    const QString file = path(QStringLiteral("check.qtb"));
+    if (!g->SaveTableFile(file))
+      return {};
+    QList<QStringList> rows(g->RowCount(), QStringList(g->ColCount()));
+    const QStringList lines = QString::fromUtf8(readAll(file)).split(QStringLiteral("\r\n"));
+    for (const QString &line : lines.mid(6)) {
+      const QStringList parts = line.split(g->CellDelimiter);
+      if (parts.size() >= 3 && !line.startsWith(QLatin1String("Row ")) && !line.startsWith(QLatin1String("Column ")))
+        rows[parts[1].toInt()][parts[0].toInt()] = parts.mid(2).join(g->CellDelimiter);
+    }
+    return rows;
+  }
 };
 
 } // namespace
@@ -358,6 +398,70 @@ private slots:
     QVERIFY(!t.g->DropFrom(t.g));
   }
 
+  // Rendering and saving read a copy of the texts that the grid keeps in step
+  // with its items: whatever changes the items, the two must agree.
+  void htmlAndFileFollowEveryKindOfChange() {
+    Wiz t;
+    t.g->SetRowCount(4);
+    t.g->SetColCount(3);
+    int n = 0;
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 3; ++c)
+        t.g->SetCell(c, r, QStringLiteral("r%1c%2 \u00e9").arg(r).arg(c).repeated(++n % 3 + 1));
+    const QList<std::pair<const char *, std::function<void()>>> steps = {
+        {"typed into a cell", [&] { t.g->model()->setData(t.g->model()->index(1, 1), QStringLiteral("typed")); }},
+        {"typed into an empty cell",
+         [&] {
+           t.g->SetCell(2, 2, QString());
+           t.g->model()->setData(t.g->model()->index(2, 2), QStringLiteral("new item"));
+         }},
+        {"item text set directly", [&] { t.g->item(0, 1)->setText(QStringLiteral("direct")); }},
+        {"flags only", [&] { t.g->item(0, 1)->setFlags(Qt::ItemIsEnabled); }},
+        {"plain item put in", [&] { t.g->setItem(3, 0, new QTableWidgetItem(QStringLiteral("plain"))); }},
+        {"item taken out", [&] { delete t.g->takeItem(1, 0); }},
+        {"item deleted", [&] { delete t.g->item(2, 1); }},
+        {"row inserted", [&] { t.g->InsertRow(1); }},
+        {"row deleted", [&] { t.g->DeleteRow(2); }},
+        {"row moved", [&] { t.g->MoveRow(1, 3); }},
+        {"column moved", [&] { t.g->MoveColumn(0, 2); }},
+        {"column inserted", [&] { t.g->insertColumn(1); }},
+        {"cell of the new column", [&] { t.g->SetCell(1, 3, QStringLiteral("in new column")); }},
+        {"column removed", [&] { t.g->removeColumn(0); }},
+        {"rows added", [&] { t.g->SetRowCount(7); }},
+        {"rows cut", [&] { t.g->SetRowCount(3); }},
+        {"columns cut", [&] { t.g->SetColCount(2); }},
+        {"sorted", [&] { t.g->sortItems(1, Qt::DescendingOrder); }},
+        {"many cells", [&] {
+           for (int i = 0; i < 300; ++i)
+             t.g->SetCell(i % 2, i % 3, QString(1000 + i, QChar(u'a' + i % 26)));
+         }},
+        {"cleared", [&] { t.g->ClearCells(); }},
+        {"refilled", [&] { t.g->SetCell(1, 2, QStringLiteral("after clearing")); }},
+    };
+    for (const auto &[what, step] : steps) {
+      step();
+      const QList<QStringList> items = t.itemTexts();
+      QVERIFY2(t.htmlTexts() == items, what);
+      QVERIFY2(t.savedTexts() == items, what);
+    }
+  }
+
+  // The rendered text and the line list are made apart: they must agree, on
+  // cells of every length around the block copies and in every script.
+  void htmlTextMatchesTheLines() {
+    Wiz t;
+    t.g->SetRowCount(6);
+    t.g->SetColCount(8);
+    const QStringList samples = {QString(), QStringLiteral("a"), QStringLiteral("seven c"),
+                                 QStringLiteral("eight ch"), QStringLiteral("nine char"), QString(17, u'q'),
+                                 QStringLiteral("na\u00efve"), QStringLiteral("\u4e2d\u6587 \U0001F600 end")};
+    for (int r = 0; r < 6; ++r)
+      for (int c = 0; c < 8; ++c)
+        t.g->SetCell(c, r, samples[(r + c) % samples.size()]);
+    QCOMPARE(t.g->HTMLText(), t.html().join(u'\n') + u'\n');
+    QCOMPARE(t.htmlTexts(), t.itemTexts());
+  }
+
   void tableFileRoundTrip() {
     Wiz t;
     t.g->SetRowCount(3);
@@ -386,6 +490,21 @@ private slots:
     QCOMPARE(u.snapshot(), saved);
     QCOMPARE(u.g->RowHeights(2), 40);
     QCOMPARE(u.g->Caption2Placement(), cpBottom);
+
+    // Long cells (past a short copy and past the writer's buffer), text in
+    // other scripts and a delimiter that is not ASCII.
+    Wiz v;
+    v.g->CellDelimiter = QChar(u'\u00a7');
+    v.g->SetCell(0, 0, QString(33, u'h'));
+    v.g->SetCell(1, 0, QString(300 * 1024, u'w') + QStringLiteral("\u00e9nd"));
+    v.g->SetCell(0, 1, QStringLiteral("\u00a7 inside \U0001F600"));
+    const QString other = v.path(QStringLiteral("other.qtb"));
+    QVERIFY(v.g->SaveTableFile(other));
+    QVERIFY(readAll(other).startsWith("\xc2\xa7\r\n2\xc2\xa7" "2\r\n"));
+    QVERIFY(readAll(other).contains("0\xc2\xa7" "1\xc2\xa7\xc2\xa7 inside \xf0\x9f\x98\x80\r\n"));
+    Wiz w;
+    w.g->SetFileName(other);
+    QCOMPARE(w.itemTexts(), v.itemTexts());
 
     // An empty table writes the six heading lines and the empty last line.
     Wiz e;
