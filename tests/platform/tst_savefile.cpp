@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstring>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,6 +73,19 @@ private slots:
              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser |
                  QFileDevice::WriteUser | QFileDevice::ExeUser);
     QCOMPARE(readAll(path(QStringLiteral("real.BAK"))), QByteArray("#!/bin/sh\n"));
+  }
+
+  // A file that did not exist gets the permission bits the umask leaves of
+  // rw-rw-rw-, like any file the user creates; no temporary stays behind.
+  void newFileTakesTheUmask() {
+    const mode_t mask = ::umask(027);
+    const QString file = path(QStringLiteral("new.htm"));
+    qv::SaveFile::writeFile(file, "x");
+    ::umask(mask);
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(file).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, mode_t(0640));
+    QCOMPARE(allFiles(), QStringList{"new.htm"});
   }
 
   // The old backup is replaced by the current file only once the new file
