@@ -447,6 +447,8 @@ public:
   qsizetype free() const { return kSize - m_n; }
 
   void raw(QByteArrayView b) {
+    if (b.isEmpty()) // an empty text may have no data pointer at all
+      return;
     if (b.size() > kSize) {
       flush();
       m_file.write(b);
