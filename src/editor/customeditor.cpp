@@ -1399,14 +1399,22 @@ void TQvCustomEditor::paintEvent(QPaintEvent *) {
         selTo = l.DisplayColumn(n, off, b);
       }
     }
-    auto drawPart = [&](int from, int to, bool selected, const QColor &color) {
+    // Clips a part to the visible columns and fills its selection
+    // background; false when nothing of it shows.
+    auto placePart = [&](int &from, int &to, bool selected, QRect &r) {
       from = std::max(from, firstCol);
       to = std::min(to, firstCol + m_cols + 1);
       if (to <= from)
-        return;
-      const QRect r(x0 + (from - firstCol) * m_charWidth, y, (to - from) * m_charWidth, m_lineHeight);
+        return false;
+      r = QRect(x0 + (from - firstCol) * m_charWidth, y, (to - from) * m_charWidth, m_lineHeight);
       if (selected)
         painter.fillRect(r, selBack);
+      return true;
+    };
+    auto drawPart = [&](int from, int to, bool selected, const QColor &color) {
+      QRect r;
+      if (!placePart(from, to, selected, r))
+        return;
       if (from < text.size()) {
         painter.setPen(selected ? selText : color.isValid() ? color : textColor);
         painter.drawText(r.x(), y + m_ascent, text.mid(from, to - from));
@@ -1436,13 +1444,9 @@ void TQvCustomEditor::paintEvent(QPaintEvent *) {
     auto drawColoured = [&](int from, int to, bool selected, const QColor &color) {
       if (!direct)
         return drawPart(from, to, selected, color);
-      from = std::max(from, firstCol);
-      to = std::min(to, firstCol + m_cols + 1);
-      if (to <= from)
+      QRect r;
+      if (!placePart(from, to, selected, r))
         return;
-      const QRect r(x0 + (from - firstCol) * m_charWidth, y, (to - from) * m_charWidth, m_lineHeight);
-      if (selected)
-        painter.fillRect(r, selBack);
       const int idx = from - firstCol;
       const int count = std::min<int>(to - from, int(glyphs.size()) - idx);
       if (count <= 0)

@@ -1,4 +1,5 @@
 // The colour chooser and the editing-colours window against the test host.
+#include "paintedcolour.h"
 #include "bag.h"
 #include "color.h"
 #include "colorchooser.h"
@@ -59,18 +60,6 @@ void setText(TQvCustomEditor *e, const QString &text) {
   e->SetWordWrap(false);
   QCOMPARE(e->InsertText(text), 0);
   e->SetModified(false);
-}
-
-// The colour an editor paints character `off` of paragraph `para` in;
-// invalid for the editor's text colour.
-QColor paintedColour(TQvCustomEditor *e, int para, int off) {
-  std::vector<TQvEditBase::ColourRun> runs;
-  if (e->OnLineColours)
-    e->OnLineColours(para, 0, e->List().Para(para)->len, runs);
-  for (const auto &r : runs)
-    if (r.from <= off && off < r.to)
-      return r.color;
-  return QColor();
 }
 
 // The colour the sample shows at character `off` of its line `line`;

@@ -1,6 +1,7 @@
 // The desk: files dropped from a file manager open as documents, document
 // windows open at a useful size, the markup's colours are chosen, stored and
 // read back, and the title window fits its text at any font size.
+#include "paintedcolour.h"
 #include "aboutbox.h"
 #include "bag.h"
 #include "color.h"
@@ -31,17 +32,6 @@ bool dropFiles(QWidget *target, const QStringList &files) {
   QDropEvent drop(QPointF(pos), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(target, &drop);
   return drop.isAccepted();
-}
-
-// The colour a document paints character `off` of paragraph `para` in.
-QColor paintedColour(TQvCustomEditor *e, int para, int off) {
-  std::vector<TQvEditBase::ColourRun> runs;
-  if (e->OnLineColours)
-    e->OnLineColours(para, 0, e->List().Para(para)->len, runs);
-  for (const auto &r : runs)
-    if (r.from <= off && off < r.to)
-      return r.color;
-  return QColor();
 }
 
 // Items of the documents' preference section, written before they open.
