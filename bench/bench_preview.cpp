@@ -176,8 +176,53 @@ void BM_FileLoad(benchmark::State &state) {
   measure(state, &view, [&] { view.load(url); });
 }
 
+// The preview and the file load in turns, in the same iteration, so that
+// whatever else the machine does at the time weighs on both alike: A B B A
+// per pair of iterations cancels a steady drift too. Reports the ratio of
+// the summed times (real and all-process CPU) as counters; the rows above
+// give the same comparison from runs at different times.
+void BM_PreviewVsFile(benchmark::State &state) {
+  const int mb = int(state.range(0));
+  FakeHost host;
+  RegisterPreview(host);
+  auto *w = host.main->findChild<TfPreview *>();
+  const QString path = page(mb);
+  host.editor->LoadFromFile(path);
+  host.activePath = path;
+  host.Trigger(QStringLiteral("WebPreview1"));
+  loadAndWait(w->Viewer, [] {});
+  const QUrl url = QUrl::fromLocalFile(path);
+  QWebEngineView view;
+  view.resize(720, 500);
+  view.show();
+  loadAndWait(&view, [&] { view.load(url); });
+  double real[2] = {0, 0}, cpu[2] = {0, 0};
+  const auto once = [&](int which) {
+    const double c0 = cpuAll();
+    QElapsedTimer t;
+    t.start();
+    if (which == 0)
+      loadAndWait(w->Viewer, [&] { host.Trigger(QStringLiteral("WebPreview1")); });
+    else
+      loadAndWait(&view, [&] { view.load(url); });
+    const double elapsed = double(t.nsecsElapsed()) / 1e9;
+    real[which] += elapsed;
+    cpu[which] += cpuAll() - c0;
+    return elapsed;
+  };
+  int k = 0;
+  for (auto _ : state) {
+    const int first = k++ % 2;
+    state.SetIterationTime(once(first) + once(1 - first));
+  }
+  state.counters["real_ratio"] = real[0] / real[1];
+  state.counters["cpu_ratio"] = cpu[0] / cpu[1];
+}
+
 } // namespace
 
+BENCHMARK(BM_PreviewVsFile)->Arg(1)->Iterations(8)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewVsFile)->Arg(10)->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Preview)->Arg(1)->Arg(10)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SchemeFile)->Arg(1)->Arg(10)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FileInPreview)->Arg(1)->Arg(10)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -207,6 +252,13 @@ int main(int argc, char **argv) {
         std::printf("  %-22s %2s MB  real %.2f  CPU %.2f%s\n", row, mb, a / b, ac / bc,
                     std::string(row) == "BM_Preview/" ? "  (limit 1.3)" : "");
     }
+  }
+  std::printf("\nIn turns, the same iterations (preview / file load; limit 1.3)\n");
+  for (const char *mb : {"1", "10"}) {
+    const std::string name = std::string("BM_PreviewVsFile/") + mb;
+    const double r = rep.counter(name, "real_ratio"), c = rep.counter(name, "cpu_ratio");
+    if (r > 0)
+      std::printf("  %2s MB  real %.2f  CPU %.2f\n", mb, r, c);
   }
   benchmark::Shutdown();
   return 0;
