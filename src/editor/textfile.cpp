@@ -1,5 +1,6 @@
 #include "textfile.h"
 
+#include "breakscan.h"
 #include "busycursor.h"
 #include "savefile.h"
 #include "textcodec.h"
@@ -372,7 +373,15 @@ public:
     const std::unique_ptr<qsizetype[]> ends(new qsizetype[size_t(kChunk + qv::kLineBreakSlack)]);
     m_start = pos;
     bool pendingHigh = false; // bytes above 127 may lie in the line's part before this chunk
-    for (qsizetype chunk = pos; chunk < n; chunk += kChunk) {
+    for (qsizetype chunk = pos; chunk < n;) {
+      if (unchecked && m_styleKnown && !(pendingHigh && m_start < chunk)) {
+        // ASCII text goes straight from the bytes to the list, up to a
+        // block with a byte above 127 or the last bytes short of a block
+        chunk = asciiRun(chunk, n);
+        pendingHigh = false;
+        if (chunk >= n)
+          break;
+      }
       const qsizetype to = std::min(n, chunk + kChunk);
       bool high = false;
       const qsizetype count = qv::findLineBreaks(data, chunk, to, ends.get(), high);
@@ -390,6 +399,7 @@ public:
             return false;
       }
       pendingHigh = high || (before && m_start < chunk);
+      chunk = to;
     }
     if (m_start < n && !line(m_start, n, pendingHigh, unchecked))
       return false;
@@ -430,23 +440,26 @@ private:
     return true;
   }
 
-  // Breaks that end ASCII lines, with the style known and no checks to make:
-  // the path of nearly every line, kept in locals.
-  void asciiBreaks(const qsizetype *ends, qsizetype count) {
-    const uint8_t *const u = m_u;
-    const bool trim = m_trim;
-    qsizetype start = m_start;
-    bool prevCR = m_prevCR;
-    qsizetype crs = 0, pairs = 0;
-    TParaList::TLoadCursor c = m_list.BeginLoad();
-    for (qsizetype k = 0; k < count; ++k) {
-      const qsizetype at = ends[k];
+  // Lines of ASCII ended by breaks, with the style known and no checks to
+  // make: the path of nearly every line. A function object rather than
+  // members, so that the loops can keep it in registers.
+  struct AsciiLines {
+    TParaList *list;
+    const uint8_t *u;
+    bool trim;
+    bool prevCR;
+    qsizetype start;
+    qsizetype breaks = 0, crs = 0, pairs = 0;
+    TParaList::TLoadCursor c;
+
+    [[gnu::always_inline]] void operator()(qsizetype at) {
+      ++breaks;
       const uint8_t b = u[at];
       if (prevCR && at == start && b == '\n') {
         ++pairs;
         prevCR = false;
         start = at + 1;
-        continue;
+        return;
       }
       prevCR = b == '\r';
       crs += prevCR;
@@ -454,15 +467,33 @@ private:
       if (trim && len > 0 && isBlankByte(u[at - 1])) [[unlikely]]
         while (len > 0 && isBlankByte(u[start + len - 1]))
           --len;
-      m_list.AppendLoadedAscii(c, u + start, int(len));
+      list->AppendLoadedAscii(c, u + start, int(len));
       start = at + 1;
     }
-    m_list.EndLoad(c);
-    m_start = start;
-    m_prevCR = prevCR;
-    m_breaks += count;
-    m_crs += crs;
-    m_pairs += pairs;
+  };
+  AsciiLines beginAscii() { return {&m_list, m_u, m_trim, m_prevCR, m_start, 0, 0, 0, m_list.BeginLoad()}; }
+  void endAscii(const AsciiLines &a) {
+    m_list.EndLoad(a.c);
+    m_start = a.start;
+    m_prevCR = a.prevCR;
+    m_breaks += a.breaks;
+    m_crs += a.crs;
+    m_pairs += a.pairs;
+  }
+  // The breaks findLineBreaks listed.
+  void asciiBreaks(const qsizetype *ends, qsizetype count) {
+    AsciiLines a = beginAscii();
+    for (qsizetype k = 0; k < count; ++k)
+      a(ends[k]);
+    endAscii(a);
+  }
+  // The breaks of [from, to) found as the bytes are read, with no list in
+  // between, while they are ASCII; returns where that stopped.
+  qsizetype asciiRun(qsizetype from, qsizetype to) {
+    AsciiLines a = beginAscii();
+    const qsizetype stop = qv::forEachAsciiBreak(reinterpret_cast<const char *>(m_u), from, to, a);
+    endAscii(a);
+    return stop;
   }
 
   enum class Enc { Unknown, Utf8, Cp1252 };

@@ -1,8 +1,10 @@
 // The text codec: encodings, byte-order mark, line-break styles, and the
 // characters an encoding cannot hold.
+#include "breakscan.h"
 #include "testmain.h"
 #include "textcodec.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -65,6 +67,66 @@ private slots:
     qsizetype out[qv::kLineBreakSlack + 1];
     QCOMPARE(qv::findLineBreaks("a\n", 0, 2, out, high), qsizetype(1));
     QVERIFY(high);
+  }
+
+  // The walk a loader builds its lines in: each way of scanning reports the
+  // breaks of whole 64-byte steps in order and stops at the first step
+  // holding a byte above 127, or before the bytes short of a step.
+  void asciiBreakWalkAtEveryPlace_data() { findLineBreaksAtEveryPlace_data(); }
+  void asciiBreakWalkAtEveryPlace() {
+    QFETCH(QByteArray, text);
+    QFETCH(int, pad);
+    struct Collect {
+      std::vector<qsizetype> *out;
+      void operator()(qsizetype at) { out->push_back(at); }
+    };
+    using Walk = qsizetype (*)(const char *, qsizetype, qsizetype, Collect &);
+    std::vector<std::pair<const char *, Walk>> walks{
+        {"plain", [](const char *s, qsizetype f, qsizetype t, Collect &c) {
+           return qv::breakscan::asciiBreaks<qv::breakscan::PlainBits>(s, f, t, c);
+         }},
+        {"chosen", [](const char *s, qsizetype f, qsizetype t, Collect &c) { return qv::forEachAsciiBreak(s, f, t, c); }}};
+#if defined(__SSE2__)
+    walks.push_back({"SSE2", [](const char *s, qsizetype f, qsizetype t, Collect &c) {
+                       return qv::breakscan::asciiBreaks<qv::breakscan::Sse2Bits>(s, f, t, c);
+                     }});
+#endif
+#if defined(QV_HAVE_AVX2_SCAN)
+    if (qv::haveAvx2())
+      walks.push_back({"AVX2", [](const char *s, qsizetype f, qsizetype t, Collect &c) {
+                         return qv::breakscan::asciiBreaksAvx2(s, f, t, c);
+                       }});
+#endif
+    for (const auto &[name, walk] : walks)
+      for (int at = 0; at < 140; ++at) {
+        QByteArray bytes(200 + pad, 'x');
+        bytes.replace(at + pad, text.size(), text);
+        const int size = int(bytes.size());
+        const std::pair<int, int> ranges[] = {{0, size}, {1, 129}, {at, std::min(at + 64, size)}, {7, at}, {at, at}};
+        for (const auto &[from, to] : ranges) {
+          std::vector<qsizetype> got;
+          Collect collect{&got};
+          const qsizetype stop = walk(bytes.constData(), from, to, collect);
+          std::vector<qsizetype> want;
+          qsizetype wantStop = from;
+          for (; wantStop + 64 <= to; wantStop += 64) {
+            const QByteArray step = bytes.mid(wantStop, 64);
+            if (std::any_of(step.begin(), step.end(), [](char c) { return uchar(c) >= 0x80; }))
+              break;
+            for (int i = 0; i < 64; ++i)
+              if (step[i] == '\r' || step[i] == '\n')
+                want.push_back(wantStop + i);
+          }
+          if (got != want || stop != wantStop)
+            QFAIL(qPrintable(QStringLiteral("%1: at %2, range %3..%4: stopped at %5, %6 breaks")
+                                 .arg(QLatin1String(name))
+                                 .arg(at)
+                                 .arg(from)
+                                 .arg(to)
+                                 .arg(stop)
+                                 .arg(got.size())));
+        }
+      }
   }
 
   // Bytes -> lines and format -> the same bytes again.
