@@ -74,7 +74,7 @@ FUZZ_DIR ?= build-fuzz
 fuzz:
 	@bash scripts/deps.sh fuzz
 	@if [ ! -f $(FUZZ_DIR)/build.ninja ]; then \
-	  cmake -S tests/fuzz -B $(FUZZ_DIR) -G Ninja -DCMAKE_CXX_COMPILER=clang++; \
+	  cmake -S tests/fuzz -B $(FUZZ_DIR) -G Ninja -DCMAKE_CXX_COMPILER=clang++ $(CMAKE_LAUNCHER); \
 	fi
 	cmake --build $(FUZZ_DIR) -j$(JOBS)
 	@mkdir -p $(FUZZ_DIR)/crashes; status=0; \
