@@ -1,0 +1,4 @@
+no tab here
+[OPEN	never closed
+[A]B]	inner bracket
+

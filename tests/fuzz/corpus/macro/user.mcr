@@ -1,0 +1,3 @@
+[ORG]	The Hand-Written Web Company
+[MAIL]	<A HREF="mailto:me@example.com">me@example.com</A>
+[HR]	<HR>

@@ -1,0 +1,3 @@
+﻿[SIGN]	Résumé — me
+[org]	lower case twin
+[ORG]	first wins

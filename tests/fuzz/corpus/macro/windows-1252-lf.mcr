@@ -1,0 +1,2 @@
+[CAFE]	café
+[EURO]	€ 5
