@@ -324,7 +324,10 @@ DecodedLines decodeLines(QByteArrayView bytes) {
 
 QByteArray encodeLines(const QStringList &lines, const TextFormat &format) {
   QByteArray out;
-  if (format.encoding == TextFormat::Utf8 && format.bom)
+  // A first line starting with U+FEFF needs the BOM before it even in a
+  // format without one: read back, its bytes would be taken for the BOM.
+  if (format.encoding == TextFormat::Utf8 &&
+      (format.bom || (!lines.isEmpty() && lines.first().startsWith(QChar(0xFEFF)))))
     out.append("\xEF\xBB\xBF");
   const char *brk = format.breakBytes();
   QByteArray piece;

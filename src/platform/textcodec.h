@@ -114,8 +114,10 @@ struct DecodedLines {
 };
 // Splits at CR LF, LF and lone CR; a final break adds no empty line.
 DecodedLines decodeLines(QByteArrayView bytes);
-// Lines joined by the format's break (with a BOM when it says so), a break
-// after the last one when finalBreak. Raises ETextEncodeError naming the line.
+// Lines joined by the format's break (with a BOM when it says so, or when
+// the first line starts with U+FEFF, which would otherwise read back as the
+// BOM), a break after the last one when finalBreak. Raises ETextEncodeError
+// naming the line.
 QByteArray encodeLines(const QStringList &lines, const TextFormat &format);
 
 } // namespace qv

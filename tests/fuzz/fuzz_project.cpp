@@ -1,7 +1,7 @@
 // Project files: a file the reader accepts, opened in the project window and
 // saved from it as Open Project and Save Project do, shows and reads back as
 // the same title and tree, in the same encoding, with its BOM when it had
-// one and CR LF after every line.
+// one (or its title starts with U+FEFF) and CR LF after every line.
 #include "fakehost.h"
 #include "fuzzapp.h"
 #include "proj.h"
@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const TQvProject back = TQvProject::Read(path);
   FUZZ_CHECK(sameProject(back, read));
   FUZZ_CHECK(back.format.encoding == read.format.encoding);
-  FUZZ_CHECK(back.format.bom == read.format.bom);
+  // a title starting with U+FEFF needs a BOM before it
+  FUZZ_CHECK(back.format.bom == (read.format.bom || read.title.startsWith(QChar(0xFEFF))));
   FUZZ_CHECK(back.format.lineBreak == qv::TextFormat::CRLF && back.format.finalBreak);
   return 0;
 }

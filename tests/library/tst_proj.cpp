@@ -273,6 +273,9 @@ private slots:
                                            << QStringList{"a"};
     QTest::newRow("empty file") << QByteArray() << "" << QStringList{};
     QTest::newRow("title alone") << QByteArray("T") << "T" << QStringList{};
+    // Saved, the title starts the file, where these bytes are a BOM.
+    QTest::newRow("U+FEFF after the title's TABs") << QByteArray("\t\t\xEF\xBB\xBFOld site\r\na\r\n")
+                                                   << QStringLiteral("\ufeffOld site") << QStringList{"a"};
   }
   void projectFileInput() {
     QFETCH(QByteArray, bytes);
@@ -286,6 +289,13 @@ private slots:
     QCOMPARE(t.w->txtTitle->text(), title);
     QCOMPARE(tree(t.w), items);
     QCOMPARE(readBytes(file), bytes); // nothing written without a Save
+    // Saved and opened again, the project is the same.
+    t.prompter.answers << int(QMessageBox::Yes);
+    t.w->btnSaveProject->click();
+    t.open(file);
+    QCOMPARE(t.prompter.shown.size(), 3);
+    QCOMPARE(t.w->txtTitle->text(), title);
+    QCOMPARE(tree(t.w), items);
   }
 
   void longLinesAndRelativePaths() {

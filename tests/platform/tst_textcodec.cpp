@@ -204,6 +204,25 @@ private slots:
     QTEST(qv::encodeLines(d.lines, d.format), "written");
   }
 
+  // A first line starting with U+FEFF is written after a BOM, whether the
+  // format has one or not, so it reads back as text and not as the BOM.
+  void leadingFeffReadsBackAsText_data() {
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<bool>("bom");
+    QTest::newRow("format without BOM") << QStringList{QStringLiteral("\ufeffTitle"), QStringLiteral("b")} << false;
+    QTest::newRow("format with BOM") << QStringList{QStringLiteral("\ufeffTitle")} << true;
+    QTest::newRow("U+FEFF alone") << QStringList{QStringLiteral("\ufeff")} << false;
+  }
+  void leadingFeffReadsBackAsText() {
+    QFETCH(QStringList, lines);
+    QFETCH(bool, bom);
+    TextFormat f;
+    f.bom = bom;
+    const auto d = qv::decodeLines(qv::encodeLines(lines, f));
+    QCOMPARE(d.lines, lines);
+    QVERIFY(d.format.bom);
+  }
+
   // Every byte is one character in Windows-1252 and maps back to itself.
   void everyByteRoundTrips() {
     QByteArray all;
