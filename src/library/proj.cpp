@@ -17,6 +17,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace {
 const QString kCaption = QStringLiteral("Project Organiser");
 const QString kProjectFilter = QStringLiteral("Quorvane Project File (*.qpr)");
@@ -96,6 +98,8 @@ TfProj::TfProj(TQvHost &host) : TQvToolWindow(host, QStringLiteral("fProj"), QSt
   auto *head = new QGridLayout;
   txtTitle = new QLineEdit(this);
   txtTitle->setObjectName(QStringLiteral("txtTitle"));
+  // The field's default limit would cut a longer title of a file on the next save.
+  txtTitle->setMaxLength(std::numeric_limits<int>::max());
   tFN = new QLineEdit(this);
   tFN->setObjectName(QStringLiteral("tFN"));
   tFN->setReadOnly(true);

@@ -276,6 +276,8 @@ private slots:
     // Saved, the title starts the file, where these bytes are a BOM.
     QTest::newRow("U+FEFF after the title's TABs") << QByteArray("\t\t\xEF\xBB\xBFOld site\r\na\r\n")
                                                    << QStringLiteral("\ufeffOld site") << QStringList{"a"};
+    QTest::newRow("title of 40 000 characters") << QByteArray(40000, 't') + "\r\na\r\n" << QString(40000, u't')
+                                                 << QStringList{"a"};
   }
   void projectFileInput() {
     QFETCH(QByteArray, bytes);
