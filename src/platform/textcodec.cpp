@@ -342,6 +342,15 @@ QByteArray encodeLines(const QStringList &lines, const TextFormat &format) {
     if (i + 1 < lines.size() || format.finalBreak)
       out.append(brk);
   }
+  // Windows-1252 bytes that happen to form valid UTF-8 would read back as
+  // other text, so such a text is written in UTF-8, unchanged.
+  if (format.encoding == TextFormat::Windows1252 && !isAscii(out.constData(), out.size()) &&
+      isValidUtf8(reinterpret_cast<const uint8_t *>(out.constData()), out.size())) {
+    TextFormat utf8 = format;
+    utf8.encoding = TextFormat::Utf8;
+    utf8.bom = false;
+    return encodeLines(lines, utf8);
+  }
   return out;
 }
 

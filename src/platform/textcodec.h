@@ -116,8 +116,9 @@ struct DecodedLines {
 DecodedLines decodeLines(QByteArrayView bytes);
 // Lines joined by the format's break (with a BOM when it says so, or when
 // the first line starts with U+FEFF, which would otherwise read back as the
-// BOM), a break after the last one when finalBreak. Raises ETextEncodeError
-// naming the line.
+// BOM), a break after the last one when finalBreak. Windows-1252 bytes that
+// would read back as UTF-8 are written in UTF-8 instead, so the text reads
+// back unchanged. Raises ETextEncodeError naming the line.
 QByteArray encodeLines(const QStringList &lines, const TextFormat &format);
 
 } // namespace qv

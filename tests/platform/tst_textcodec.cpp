@@ -204,23 +204,37 @@ private slots:
     QTEST(qv::encodeLines(d.lines, d.format), "written");
   }
 
-  // A first line starting with U+FEFF is written after a BOM, whether the
-  // format has one or not, so it reads back as text and not as the BOM.
-  void leadingFeffReadsBackAsText_data() {
+  // Written lines read back as the same text: a first line starting with
+  // U+FEFF gets a BOM before it (else it would be taken for the BOM), and
+  // Windows-1252 bytes that would form valid UTF-8 are written in UTF-8.
+  void writtenLinesReadBackTheSame_data() {
     QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("encoding");
     QTest::addColumn<bool>("bom");
-    QTest::newRow("format without BOM") << QStringList{QStringLiteral("\ufeffTitle"), QStringLiteral("b")} << false;
-    QTest::newRow("format with BOM") << QStringList{QStringLiteral("\ufeffTitle")} << true;
-    QTest::newRow("U+FEFF alone") << QStringList{QStringLiteral("\ufeff")} << false;
+    QTest::addColumn<int>("readEncoding");
+    QTest::addColumn<bool>("readBom");
+    const int U = TextFormat::Utf8, W = TextFormat::Windows1252;
+    QTest::newRow("U+FEFF first, format without BOM")
+        << QStringList{QStringLiteral("\ufeffTitle"), QStringLiteral("b")} << U << false << U << true;
+    QTest::newRow("U+FEFF first, format with BOM") << QStringList{QStringLiteral("\ufeffTitle")} << U << true << U
+                                                   << true;
+    QTest::newRow("U+FEFF alone") << QStringList{QStringLiteral("\ufeff")} << U << false << U << true;
+    QTest::newRow("Windows-1252 bytes forming UTF-8")
+        << QStringList{QStringLiteral("[\u00c3\u00a9j\u00c3\u00a00")} << W << false << U << false;
+    QTest::newRow("Windows-1252 bytes that stay invalid UTF-8")
+        << QStringList{QStringLiteral("\u00c3\u00a9"), QStringLiteral("\u00ff")} << W << false << W << false;
   }
-  void leadingFeffReadsBackAsText() {
+  void writtenLinesReadBackTheSame() {
     QFETCH(QStringList, lines);
+    QFETCH(int, encoding);
     QFETCH(bool, bom);
     TextFormat f;
+    f.encoding = TextFormat::Encoding(encoding);
     f.bom = bom;
     const auto d = qv::decodeLines(qv::encodeLines(lines, f));
     QCOMPARE(d.lines, lines);
-    QVERIFY(d.format.bom);
+    QTEST(int(d.format.encoding), "readEncoding");
+    QTEST(d.format.bom, "readBom");
   }
 
   // Every byte is one character in Windows-1252 and maps back to itself.
