@@ -558,6 +558,29 @@ private slots:
     QCOMPARE(t.g->CellDelimiter, QChar(u'|'));
   }
 
+  // A table read from a file saves to one that loads as the same table,
+  // whatever character its first line gives as the delimiter.
+  void fileDelimiterSurvivesSaving_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("U+FEFF after a BOM")
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF\n2\xEF\xBB\xBF" "2\n16\n\n\nTop\n1\xEF\xBB\xBF" "1\xEF\xBB\xBFx\n");
+    QTest::newRow("digit") << QByteArray("5\n252\n16\n\n\nTop\n1515x\n");
+    QTest::newRow("blank") << QByteArray(" \n2 2\n16\n\n\nTop\n1 1 x y\n");
+  }
+  void fileDelimiterSurvivesSaving() {
+    QFETCH(QByteArray, bytes);
+    Wiz t;
+    const QString in = t.path(QStringLiteral("in.qtb")), out = t.path(QStringLiteral("out.qtb"));
+    writeAll(in, bytes);
+    t.g->SetFileName(in);
+    QVERIFY(t.g->Cells(1, 1).startsWith(u'x'));
+    QVERIFY(t.g->SaveTableFile(out));
+    Wiz u;
+    QVERIFY_THROWS_NO_EXCEPTION(u.g->SetFileName(out));
+    QCOMPARE(u.g->CellDelimiter, t.g->CellDelimiter);
+    QCOMPARE(u.itemTexts(), t.itemTexts());
+  }
+
   void tenMegabyteCell() {
     Wiz t;
     const QByteArray big(10 * 1024 * 1024, 'x');
