@@ -5,6 +5,7 @@
 // every row height, column width and cell text.
 #include "fuzzapp.h"
 #include "htmlstringgrid.h"
+#include "scriptedprompter.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ Shown expected(const tHTMLStringGrid::TableData &t) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   fuzz::app();
+  static ScriptedPrompter &prompter = *new ScriptedPrompter; // a failed save reports, never waits
   const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
   const QString in = fuzz::writeScratch(QStringLiteral("in.qtb"), bytes);
   const QString out = fuzz::scratchDir() + QStringLiteral("/out.qtb");
@@ -65,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   FUZZ_CHECK(first == expected(t));
 
   grid.AutoBackup = false;
-  FUZZ_CHECK(grid.SaveTableFile(out));
+  FUZZ_CHECK(grid.SaveTableFile(out) && prompter.shown.isEmpty());
   tHTMLStringGrid::TableData back;
   try {
     back = tHTMLStringGrid::ParseTableFile(out);
