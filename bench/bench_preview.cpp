@@ -126,54 +126,72 @@ template <typename F> void measure(benchmark::State &state, QWebEngineView *view
   state.counters["cpu_all"] = cpu / double(state.iterations());
 }
 
-void BM_Preview(benchmark::State &state) {
-  const int mb = int(state.range(0));
+// A host with the preview registered and the generated page of `mb` MB.
+struct PreviewHost {
   FakeHost host;
-  RegisterPreview(host);
-  auto *w = host.main->findChild<TfPreview *>();
-  const QString path = page(mb);
-  host.editor->LoadFromFile(path);
-  host.activePath = path;
-  host.Trigger(QStringLiteral("WebPreview1")); // creates the view; not timed
-  loadAndWait(w->Viewer, [] {});
-  measure(state, w->Viewer, [&] { host.Trigger(QStringLiteral("WebPreview1")); });
+  TfPreview *w;
+  QString path;
+  explicit PreviewHost(int mb) {
+    RegisterPreview(host);
+    w = host.main->findChild<TfPreview *>();
+    path = page(mb);
+  }
+};
+
+// The page in the editor, previewed once (which creates the view; not timed).
+struct Previewed : PreviewHost {
+  explicit Previewed(int mb) : PreviewHost(mb) {
+    host.editor->LoadFromFile(path);
+    host.activePath = path;
+    preview();
+    loadAndWait(w->Viewer, [] {});
+  }
+  void preview() { host.Trigger(QStringLiteral("WebPreview1")); }
+};
+
+// The page opened in the preview (File > Open).
+struct Opened : PreviewHost {
+  explicit Opened(int mb) : PreviewHost(mb) {
+    w->OpenFile(path);
+    loadAndWait(w->Viewer, [] {});
+  }
+};
+
+// A plain view of the same kind, shown, with the page's file loaded once.
+struct PlainView {
+  QWebEngineView view;
+  QUrl url;
+  explicit PlainView(int mb) : url(QUrl::fromLocalFile(page(mb))) {
+    view.resize(720, 500);
+    view.show();
+    loadAndWait(&view, [&] { load(); });
+  }
+  void load() { view.load(url); }
+};
+
+void BM_Preview(benchmark::State &state) {
+  Previewed p(int(state.range(0)));
+  measure(state, p.w->Viewer, [&] { p.preview(); });
 }
 
 // The same file served by the preview's URL scheme (File > Open): the
 // scheme's delivery without the editor's part.
 void BM_SchemeFile(benchmark::State &state) {
-  const int mb = int(state.range(0));
-  FakeHost host;
-  RegisterPreview(host);
-  auto *w = host.main->findChild<TfPreview *>();
-  const QString path = page(mb);
-  w->OpenFile(path);
-  loadAndWait(w->Viewer, [] {});
-  measure(state, w->Viewer, [&] { w->OpenFile(path); });
+  Opened o(int(state.range(0)));
+  measure(state, o.w->Viewer, [&] { o.w->OpenFile(o.path); });
 }
 
 // The file by its file: URL in the preview's own view (its page, settings
 // and style sheet): the view's part without the scheme's.
 void BM_FileInPreview(benchmark::State &state) {
-  const int mb = int(state.range(0));
-  FakeHost host;
-  RegisterPreview(host);
-  auto *w = host.main->findChild<TfPreview *>();
-  const QString path = page(mb);
-  w->OpenFile(path);
-  loadAndWait(w->Viewer, [] {});
-  const QUrl url = QUrl::fromLocalFile(path);
-  measure(state, w->Viewer, [&] { w->Viewer->load(url); });
+  Opened o(int(state.range(0)));
+  const QUrl url = QUrl::fromLocalFile(o.path);
+  measure(state, o.w->Viewer, [&] { o.w->Viewer->load(url); });
 }
 
 void BM_FileLoad(benchmark::State &state) {
-  const int mb = int(state.range(0));
-  const QUrl url = QUrl::fromLocalFile(page(mb));
-  QWebEngineView view;
-  view.resize(720, 500);
-  view.show();
-  loadAndWait(&view, [&] { view.load(url); });
-  measure(state, &view, [&] { view.load(url); });
+  PlainView v(int(state.range(0)));
+  measure(state, &v.view, [&] { v.load(); });
 }
 
 // The preview and the file load in turns, in the same iteration, so that
@@ -182,29 +200,17 @@ void BM_FileLoad(benchmark::State &state) {
 // the summed times (real and all-process CPU) as counters; the rows above
 // give the same comparison from runs at different times.
 void BM_PreviewVsFile(benchmark::State &state) {
-  const int mb = int(state.range(0));
-  FakeHost host;
-  RegisterPreview(host);
-  auto *w = host.main->findChild<TfPreview *>();
-  const QString path = page(mb);
-  host.editor->LoadFromFile(path);
-  host.activePath = path;
-  host.Trigger(QStringLiteral("WebPreview1"));
-  loadAndWait(w->Viewer, [] {});
-  const QUrl url = QUrl::fromLocalFile(path);
-  QWebEngineView view;
-  view.resize(720, 500);
-  view.show();
-  loadAndWait(&view, [&] { view.load(url); });
+  Previewed p(int(state.range(0)));
+  PlainView v(int(state.range(0)));
   double real[2] = {0, 0}, cpu[2] = {0, 0};
   const auto once = [&](int which) {
     const double c0 = cpuAll();
     QElapsedTimer t;
     t.start();
     if (which == 0)
-      loadAndWait(w->Viewer, [&] { host.Trigger(QStringLiteral("WebPreview1")); });
+      loadAndWait(p.w->Viewer, [&] { p.preview(); });
     else
-      loadAndWait(&view, [&] { view.load(url); });
+      loadAndWait(&v.view, [&] { v.load(); });
     const double elapsed = double(t.nsecsElapsed()) / 1e9;
     real[which] += elapsed;
     cpu[which] += cpuAll() - c0;
