@@ -9,11 +9,11 @@
 // each row counts the CPU time of this process and every process it started
 // (counter "cpu_all", seconds per load, ended processes included): on a busy
 // machine that is the steadier measure.
-#include "ratioreporter.h"
 #include "application.h"
 #include "fakehost.h"
 #include "preview.h"
 #include "previewscheme.h"
+#include "ratioreporter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -74,9 +74,9 @@ double cpuAll() {
     if (fields.size() < 15)
       continue;
     parent[pid] = fields[1].toLong();
-    cpu[pid] = double(fields[11].toLongLong() + fields[12].toLongLong() + fields[13].toLongLong() +
-                      fields[14].toLongLong()) /
-               double(tick);
+    cpu[pid] =
+        double(fields[11].toLongLong() + fields[12].toLongLong() + fields[13].toLongLong() + fields[14].toLongLong()) /
+        double(tick);
   }
   const long self = getpid();
   double total = 0;

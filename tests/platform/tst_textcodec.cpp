@@ -10,6 +10,25 @@
 
 using qv::TextFormat;
 
+namespace {
+
+// `text` placed at every offset up to 140 after `pad` bytes of filler, and
+// for each placement the ranges a scan is tried on: all of it, one starting
+// and ending inside a 64-byte step, the step from the text on, the bytes up
+// to the text, and the empty range at it. Calls f(bytes, at, from, to).
+template <typename F> void forEachPlacement(const QByteArray &text, int pad, F &&f) {
+  for (int at = 0; at < 140; ++at) {
+    QByteArray bytes(200 + pad, 'x');
+    bytes.replace(at + pad, text.size(), text);
+    const int size = int(bytes.size());
+    const std::pair<int, int> ranges[] = {{0, size}, {1, 129}, {at, std::min(at + 64, size)}, {7, at}, {at, at}};
+    for (const auto &[from, to] : ranges)
+      f(bytes, at, from, to);
+  }
+}
+
+} // namespace
+
 class TestTextCodec : public QObject {
   Q_OBJECT
 
@@ -35,33 +54,27 @@ private slots:
     QFETCH(QByteArray, text);
     QFETCH(int, pad);
     for (const qv::LineBreakFinder &finder : qv::lineBreakFinders())
-      for (int at = 0; at < 140; ++at) {
-        QByteArray bytes(200 + pad, 'x');
-        bytes.replace(at + pad, text.size(), text);
-        const int size = int(bytes.size());
-        const std::pair<int, int> ranges[] = {{0, size}, {1, 129}, {at, std::min(at + 64, size)}, {7, at}, {at, at}};
-        for (const auto &[from, to] : ranges) {
-          std::vector<qsizetype> got(size_t(std::max(to - from, 0)) + qv::kLineBreakSlack);
-          bool high = false;
-          const qsizetype n = finder.find(bytes.constData(), from, to, got.data(), high);
-          std::vector<qsizetype> want;
-          bool wantHigh = false;
-          for (int i = from; i < to; ++i) {
-            if (bytes[i] == '\r' || bytes[i] == '\n')
-              want.push_back(i);
-            wantHigh = wantHigh || uchar(bytes[i]) >= 0x80;
-          }
-          got.resize(size_t(n));
-          if (got != want || high != wantHigh)
-            QFAIL(qPrintable(QStringLiteral("%1: at %2, range %3..%4: %5 breaks, high %6")
-                                 .arg(QLatin1String(finder.name))
-                                 .arg(at)
-                                 .arg(from)
-                                 .arg(to)
-                                 .arg(n)
-                                 .arg(high)));
+      forEachPlacement(text, pad, [&](const QByteArray &bytes, int at, int from, int to) {
+        std::vector<qsizetype> got(size_t(std::max(to - from, 0)) + qv::kLineBreakSlack);
+        bool high = false;
+        const qsizetype n = finder.find(bytes.constData(), from, to, got.data(), high);
+        std::vector<qsizetype> want;
+        bool wantHigh = false;
+        for (int i = from; i < to; ++i) {
+          if (bytes[i] == '\r' || bytes[i] == '\n')
+            want.push_back(i);
+          wantHigh = wantHigh || uchar(bytes[i]) >= 0x80;
         }
-      }
+        got.resize(size_t(n));
+        if (got != want || high != wantHigh)
+          QFAIL(qPrintable(QStringLiteral("%1: at %2, range %3..%4: %5 breaks, high %6")
+                               .arg(QLatin1String(finder.name))
+                               .arg(at)
+                               .arg(from)
+                               .arg(to)
+                               .arg(n)
+                               .arg(high)));
+      });
     // `high` only ever becomes true
     bool high = true;
     qsizetype out[qv::kLineBreakSlack + 1];
@@ -82,10 +95,10 @@ private slots:
     };
     using Walk = qsizetype (*)(const char *, qsizetype, qsizetype, Collect &);
     std::vector<std::pair<const char *, Walk>> walks{
-        {"plain", [](const char *s, qsizetype f, qsizetype t, Collect &c) {
-           return qv::breakscan::asciiBreaks<qv::breakscan::PlainBits>(s, f, t, c);
-         }},
-        {"chosen", [](const char *s, qsizetype f, qsizetype t, Collect &c) { return qv::forEachAsciiBreak(s, f, t, c); }}};
+        {"plain", [](const char *s, qsizetype f, qsizetype t,
+                     Collect &c) { return qv::breakscan::asciiBreaks<qv::breakscan::PlainBits>(s, f, t, c); }},
+        {"chosen",
+         [](const char *s, qsizetype f, qsizetype t, Collect &c) { return qv::forEachAsciiBreak(s, f, t, c); }}};
 #if defined(__SSE2__)
     walks.push_back({"SSE2", [](const char *s, qsizetype f, qsizetype t, Collect &c) {
                        return qv::breakscan::asciiBreaks<qv::breakscan::Sse2Bits>(s, f, t, c);
@@ -98,35 +111,29 @@ private slots:
                        }});
 #endif
     for (const auto &[name, walk] : walks)
-      for (int at = 0; at < 140; ++at) {
-        QByteArray bytes(200 + pad, 'x');
-        bytes.replace(at + pad, text.size(), text);
-        const int size = int(bytes.size());
-        const std::pair<int, int> ranges[] = {{0, size}, {1, 129}, {at, std::min(at + 64, size)}, {7, at}, {at, at}};
-        for (const auto &[from, to] : ranges) {
-          std::vector<qsizetype> got;
-          Collect collect{&got};
-          const qsizetype stop = walk(bytes.constData(), from, to, collect);
-          std::vector<qsizetype> want;
-          qsizetype wantStop = from;
-          for (; wantStop + 64 <= to; wantStop += 64) {
-            const QByteArray step = bytes.mid(wantStop, 64);
-            if (std::any_of(step.begin(), step.end(), [](char c) { return uchar(c) >= 0x80; }))
-              break;
-            for (int i = 0; i < 64; ++i)
-              if (step[i] == '\r' || step[i] == '\n')
-                want.push_back(wantStop + i);
-          }
-          if (got != want || stop != wantStop)
-            QFAIL(qPrintable(QStringLiteral("%1: at %2, range %3..%4: stopped at %5, %6 breaks")
-                                 .arg(QLatin1String(name))
-                                 .arg(at)
-                                 .arg(from)
-                                 .arg(to)
-                                 .arg(stop)
-                                 .arg(got.size())));
+      forEachPlacement(text, pad, [&](const QByteArray &bytes, int at, int from, int to) {
+        std::vector<qsizetype> got;
+        Collect collect{&got};
+        const qsizetype stop = walk(bytes.constData(), from, to, collect);
+        std::vector<qsizetype> want;
+        qsizetype wantStop = from;
+        for (; wantStop + 64 <= to; wantStop += 64) {
+          const QByteArray step = bytes.mid(wantStop, 64);
+          if (std::any_of(step.begin(), step.end(), [](char c) { return uchar(c) >= 0x80; }))
+            break;
+          for (int i = 0; i < 64; ++i)
+            if (step[i] == '\r' || step[i] == '\n')
+              want.push_back(wantStop + i);
         }
-      }
+        if (got != want || stop != wantStop)
+          QFAIL(qPrintable(QStringLiteral("%1: at %2, range %3..%4: stopped at %5, %6 breaks")
+                               .arg(QLatin1String(name))
+                               .arg(at)
+                               .arg(from)
+                               .arg(to)
+                               .arg(stop)
+                               .arg(got.size())));
+      });
   }
 
   // Bytes -> lines and format -> the same bytes again.
@@ -140,7 +147,8 @@ private slots:
     const int U = TextFormat::Utf8, W = TextFormat::Windows1252;
     const int LF = TextFormat::LF, CRLF = TextFormat::CRLF, CR = TextFormat::CR;
     QTest::newRow("empty") << QByteArray() << QStringList() << U << false << LF << true;
-    QTest::newRow("no break is written with LF") << QByteArray("abc") << QStringList{"abc"} << U << false << LF << false;
+    QTest::newRow("no break is written with LF")
+        << QByteArray("abc") << QStringList{"abc"} << U << false << LF << false;
     QTest::newRow("LF") << QByteArray("a\nb\n") << QStringList{"a", "b"} << U << false << LF << true;
     QTest::newRow("CRLF") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"} << U << false << CRLF << true;
     QTest::newRow("lone CR") << QByteArray("a\rb\r") << QStringList{"a", "b"} << U << false << CR << true;
@@ -150,31 +158,36 @@ private slots:
                            << QStringList{QStringLiteral("caf\u00e9 \u20ac \U0001F600")} << U << false << LF << true;
     QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBFx\xC3\xA9\n") << QStringList{QStringLiteral("x\u00e9")}
                                     << U << true << LF << true;
-    QTest::newRow("Windows-1252") << QByteArray("caf\xE9 \x80 \x9F\n") << QStringList{QStringLiteral("caf\u00e9 \u20ac \u0178")}
-                                  << W << false << LF << true;
+    QTest::newRow("Windows-1252") << QByteArray("caf\xE9 \x80 \x9F\n")
+                                  << QStringList{QStringLiteral("caf\u00e9 \u20ac \u0178")} << W << false << LF << true;
     QTest::newRow("the five unassigned bytes are C1 controls")
-        << QByteArray("\x81\x8D\x8F\x90\x9D") << QStringList{QStringLiteral("\u0081\u008d\u008f\u0090\u009d")} << W << false
-        << LF << false;
+        << QByteArray("\x81\x8D\x8F\x90\x9D") << QStringList{QStringLiteral("\u0081\u008d\u008f\u0090\u009d")} << W
+        << false << LF << false;
     QTest::newRow("BOM before bytes that are not UTF-8 is text")
         << QByteArray("\xEF\xBB\xBF\xE9") << QStringList{QStringLiteral("\u00ef\u00bb\u00bf\u00e9")} << W << false << LF
         << false;
-    QTest::newRow("overlong form is not UTF-8") << QByteArray("\xC0\xAF") << QStringList{QStringLiteral("\u00c0\u00af")}
-                                                << W << false << LF << false;
-    QTest::newRow("surrogate is not UTF-8") << QByteArray("\xED\xA0\x80") << QStringList{QStringLiteral("\u00ed\u00a0\u20ac")}
-                                            << W << false << LF << false;
-    QTest::newRow("truncated sequence at the end") << QByteArray("ab\xE2\x82") << QStringList{QStringLiteral("ab\u00e2\u201a")}
-                                                   << W << false << LF << false;
+    QTest::newRow("overlong form is not UTF-8")
+        << QByteArray("\xC0\xAF") << QStringList{QStringLiteral("\u00c0\u00af")} << W << false << LF << false;
+    QTest::newRow("surrogate is not UTF-8")
+        << QByteArray("\xED\xA0\x80") << QStringList{QStringLiteral("\u00ed\u00a0\u20ac")} << W << false << LF << false;
+    QTest::newRow("truncated sequence at the end")
+        << QByteArray("ab\xE2\x82") << QStringList{QStringLiteral("ab\u00e2\u201a")} << W << false << LF << false;
     // U+FEFF after the BOM, or at the start of a later line, is text
     QTest::newRow("U+FEFF starting a line is kept")
-        << QByteArray("a\n\xEF\xBB\xBF" "b\n") << QStringList{QStringLiteral("a"), QStringLiteral("\ufeffb")} << U
-        << false << LF << true;
-    QTest::newRow("U+FEFF after the BOM is kept")
-        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx") << QStringList{QStringLiteral("\ufeffx")} << U << true << LF
-        << false;
+        << QByteArray("a\n\xEF\xBB\xBF"
+                      "b\n")
+        << QStringList{QStringLiteral("a"), QStringLiteral("\ufeffb")} << U << false << LF << true;
+    QTest::newRow("U+FEFF after the BOM is kept") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx")
+                                                  << QStringList{QStringLiteral("\ufeffx")} << U << true << LF << false;
     QTest::newRow("U+FEFF twice starting a line is kept twice")
         << QByteArray("a\n\xEF\xBB\xBF\xEF\xBB\xBF") << QStringList{QStringLiteral("a"), QStringLiteral("\ufeff\ufeff")}
         << U << false << LF << false;
-    QTest::newRow("NUL and Ctrl-Z are text") << QByteArray("a\0b\x1A" "c\n", 6) << QStringList{QString::fromLatin1("a\0b\x1A" "c", 5)}
+    QTest::newRow("NUL and Ctrl-Z are text") << QByteArray("a\0b\x1A"
+                                                           "c\n",
+                                                           6)
+                                             << QStringList{QString::fromLatin1("a\0b\x1A"
+                                                                                "c",
+                                                                                5)}
                                              << U << false << LF << true;
   }
   void decodeAndEncodeBack() {
@@ -216,8 +229,8 @@ private slots:
     const int U = TextFormat::Utf8, W = TextFormat::Windows1252;
     QTest::newRow("U+FEFF first, format without BOM")
         << QStringList{QStringLiteral("\ufeffTitle"), QStringLiteral("b")} << U << false << U << true;
-    QTest::newRow("U+FEFF first, format with BOM") << QStringList{QStringLiteral("\ufeffTitle")} << U << true << U
-                                                   << true;
+    QTest::newRow("U+FEFF first, format with BOM")
+        << QStringList{QStringLiteral("\ufeffTitle")} << U << true << U << true;
     QTest::newRow("U+FEFF alone") << QStringList{QStringLiteral("\ufeff")} << U << false << U << true;
     QTest::newRow("Windows-1252 bytes forming UTF-8")
         << QStringList{QStringLiteral("[\u00c3\u00a9j\u00c3\u00a00")} << W << false << U << false;
