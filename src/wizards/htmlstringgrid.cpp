@@ -510,22 +510,20 @@ bool tHTMLStringGrid::SaveTableFile(const QString &name) {
     out.endLine();
     out.raw(m_placement == cpBottom ? "Bottom" : "Top");
     out.endLine();
+    // "Row 3 Height: 40", "Column 2 Width: 90"
+    const auto sizeLine = [&out](const char *what, int i, const char *size, int value) {
+      out.raw(what);
+      out.number(i);
+      out.raw(size);
+      out.number(value);
+      out.endLine();
+    };
     for (int r = 0; r < R; ++r)
-      if (rowHeight(r) != def) {
-        out.raw("Row ");
-        out.number(r);
-        out.raw(" Height: ");
-        out.number(rowHeight(r));
-        out.endLine();
-      }
+      if (rowHeight(r) != def)
+        sizeLine("Row ", r, " Height: ", rowHeight(r));
     for (int c = 0; c < C; ++c)
-      if (columnWidth(c) != kDefaultColWidth) {
-        out.raw("Column ");
-        out.number(c);
-        out.raw(" Width: ");
-        out.number(columnWidth(c));
-        out.endLine();
-      }
+      if (columnWidth(c) != kDefaultColWidth)
+        sizeLine("Column ", c, " Width: ", columnWidth(c));
     // Cell lines "col|row|text". Every "col|" and "row|" (at most three
     // digits and the delimiter's bytes) is made once, in a slot of its own,
     // and copied as a whole slot.
