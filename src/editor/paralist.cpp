@@ -80,7 +80,8 @@ Block allocBlock(size_t size, size_t mapFrom) {
         return b;
       }
   }
-  void *p = std::malloc(rounded);
+  // cache-line aligned: the kernel copies a file into such a buffer faster
+  void *p = std::aligned_alloc(64, rounded);
   if (!p)
     throw std::bad_alloc();
   return {p, rounded, false};

@@ -253,9 +253,15 @@ public:
   void AppendLoadedAscii(TLoadCursor &c, const uint8_t *s, int n) {
     if (c.next == c.end) [[unlikely]]
       c = MoreNodes(c);
+    PlaceLoadedAscii(c, s, n);
+  }
+  // Nodes the cursor has left before it needs MoreNodes.
+  static qsizetype LoadRoom(const TLoadCursor &c) { return c.end - c.next; }
+  // AppendLoadedAscii where LoadRoom(c) > 0 is known.
+  static void PlaceLoadedAscii(TLoadCursor &c, const uint8_t *s, int n) {
     TParaNode *node = c.next++;
-    // every field, as TParaNode{} leaves it but for these
-    node->next = nullptr;
+    // every field as TParaNode{} leaves it but for these; `next` is set by
+    // the node after it, or by EndLoad
     node->prev = c.prev;
     node->data = n > 0 ? const_cast<uint8_t *>(s) : nullptr;
     node->len = n;

@@ -442,18 +442,26 @@ private:
 
   // Lines of ASCII ended by breaks, with the style known and no checks to
   // make: the path of nearly every line. A function object rather than
-  // members, so that the loops can keep it in registers.
-  struct AsciiLines {
-    TParaList *list;
+  // members, so that the loops can keep it in registers; trimming is a
+  // template parameter, so that the loop of a kind carries no flag.
+  template <bool Trim> struct AsciiLines {
     const uint8_t *u;
-    bool trim;
+    TTextFormat::LineBreak style;
     bool prevCR;
     qsizetype start;
     qsizetype breaks = 0, crs = 0, pairs = 0;
     TParaList::TLoadCursor c;
 
-    [[gnu::always_inline]] void operator()(qsizetype at) {
-      ++breaks;
+    // The line [start, at); the cursor has room for it.
+    [[gnu::always_inline]] void line(qsizetype at) {
+      int len = int(at - start);
+      if (Trim && len > 0 && isBlankByte(u[at - 1])) [[unlikely]]
+        while (len > 0 && isBlankByte(u[start + len - 1]))
+          --len;
+      TParaList::PlaceLoadedAscii(c, u + start, len);
+    }
+    // A CR or LF at `at` of any style; the cursor has room for a line.
+    [[gnu::always_inline]] void onBreak(qsizetype at) {
       const uint8_t b = u[at];
       if (prevCR && at == start && b == '\n') {
         ++pairs;
@@ -463,16 +471,44 @@ private:
       }
       prevCR = b == '\r';
       crs += prevCR;
-      qsizetype len = at - start;
-      if (trim && len > 0 && isBlankByte(u[at - 1])) [[unlikely]]
-        while (len > 0 && isBlankByte(u[start + len - 1]))
-          --len;
-      list->AppendLoadedAscii(c, u + start, int(len));
+      line(at);
       start = at + 1;
     }
+    // Room for the lines of a block: at most one a byte.
+    bool room() const { return TParaList::LoadRoom(c) >= 64; }
+    // The breaks m of the 64 bytes from i. Breaks of the file's own style
+    // take a short way while they come, the rest one by one.
+    template <typename Bits> [[gnu::always_inline]] void block(qsizetype i, uint64_t m) {
+      breaks += qsizetype(Bits::popcount(m));
+      if (!prevCR && style == TTextFormat::LF) {
+        for (; m; m &= m - 1) {
+          const qsizetype at = i + qsizetype(Bits::ctz(m));
+          if (u[at] != '\n')
+            break;
+          line(at);
+          start = at + 1;
+        }
+      } else if (!prevCR && style == TTextFormat::CRLF) {
+        // a CR with its LF right after it in the same block
+        for (; m; m &= m - 1) {
+          const qsizetype k = qsizetype(Bits::ctz(m)), at = i + k;
+          if (k == 63 || u[at] != '\r' || u[at + 1] != '\n')
+            break;
+          line(at);
+          m &= m - 1; // the CR; the loop clears the LF's bit, the next one
+          start = at + 2;
+          ++pairs;
+          ++crs;
+        }
+      }
+      for (; m; m &= m - 1)
+        onBreak(i + qsizetype(Bits::ctz(m)));
+    }
   };
-  AsciiLines beginAscii() { return {&m_list, m_u, m_trim, m_prevCR, m_start, 0, 0, 0, m_list.BeginLoad()}; }
-  void endAscii(const AsciiLines &a) {
+  template <bool Trim> AsciiLines<Trim> beginAscii() {
+    return {m_u, m_fmt.lineBreak, m_prevCR, m_start, 0, 0, 0, m_list.BeginLoad()};
+  }
+  template <bool Trim> void endAscii(const AsciiLines<Trim> &a) {
     m_list.EndLoad(a.c);
     m_start = a.start;
     m_prevCR = a.prevCR;
@@ -481,19 +517,35 @@ private:
     m_pairs += a.pairs;
   }
   // The breaks findLineBreaks listed.
-  void asciiBreaks(const qsizetype *ends, qsizetype count) {
-    AsciiLines a = beginAscii();
-    for (qsizetype k = 0; k < count; ++k)
-      a(ends[k]);
+  template <bool Trim> void listedBreaks(const qsizetype *ends, qsizetype count) {
+    AsciiLines<Trim> a = beginAscii<Trim>();
+    for (qsizetype k = 0; k < count; ++k) {
+      if (TParaList::LoadRoom(a.c) == 0)
+        a.c = m_list.MoreNodes(a.c);
+      ++a.breaks;
+      a.onBreak(ends[k]);
+    }
     endAscii(a);
+  }
+  void asciiBreaks(const qsizetype *ends, qsizetype count) {
+    m_trim ? listedBreaks<true>(ends, count) : listedBreaks<false>(ends, count);
   }
   // The breaks of [from, to) found as the bytes are read, with no list in
   // between, while they are ASCII; returns where that stopped.
-  qsizetype asciiRun(qsizetype from, qsizetype to) {
-    AsciiLines a = beginAscii();
-    const qsizetype stop = qv::forEachAsciiBreak(reinterpret_cast<const char *>(m_u), from, to, a);
+  template <bool Trim> qsizetype asciiBlocks(qsizetype from, qsizetype to) {
+    AsciiLines<Trim> a = beginAscii<Trim>();
+    qsizetype at = from;
+    for (;;) {
+      at = qv::forEachAsciiBlock(reinterpret_cast<const char *>(m_u), at, to, a);
+      if (a.room() || at + 64 > to)
+        break;
+      a.c = m_list.MoreNodes(a.c);
+    }
     endAscii(a);
-    return stop;
+    return at;
+  }
+  qsizetype asciiRun(qsizetype from, qsizetype to) {
+    return m_trim ? asciiBlocks<true>(from, to) : asciiBlocks<false>(from, to);
   }
 
   enum class Enc { Unknown, Utf8, Cp1252 };

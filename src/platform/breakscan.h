@@ -97,32 +97,34 @@ struct Avx2Bits {
 
 #endif
 
-// Calls onBreak(at) for each CR or LF in s[from, to), in order, one whole
-// 64-byte block at a time while the blocks hold only ASCII. Returns where it
-// stopped: at the first block holding a byte above 127, else at the end of
-// the last whole block (fewer than 64 bytes before `to`). The loop works on
-// a copy of onBreak, copied back at the end: a copy whose address is never
-// taken can live in registers, where state reached by reference could not.
+// Calls f.block<Bits>(i, m) for each whole 64-byte block s[i, i + 64) of
+// s[from, to) while the blocks hold only ASCII and f.room() holds; bit k of m
+// is set for each CR or LF at s[i + k] (Bits::ctz and Bits::popcount read
+// it the fastest way the scanner's instruction set has). Returns where it stopped: at the
+// first block holding a byte above 127, at the first block f had no room
+// for, else at the end of the last whole block (fewer than 64 bytes before
+// `to`). The loop works on a copy of f, copied back at the end: a copy whose
+// address is never taken can live in registers, where state reached by
+// reference could not.
 template <typename Bits, typename F>
-[[gnu::always_inline]] inline qsizetype asciiBreaks(const char *s, qsizetype i, qsizetype to, F &onBreak) {
-  F f = onBreak;
+[[gnu::always_inline]] inline qsizetype asciiBlocks(const char *s, qsizetype i, qsizetype to, F &f) {
+  F g = f;
   Bits bits;
-  for (; i + 64 <= to; i += 64) {
+  for (; i + 64 <= to && g.room(); i += 64) {
     __builtin_prefetch(s + i + 1024);
     bits.start();
-    uint64_t m = bits.block(s + i);
+    const uint64_t m = bits.block(s + i);
     if (bits.anyHigh())
       break;
-    for (; m; m &= m - 1)
-      f(i + qsizetype(Bits::ctz(m)));
+    g.template block<Bits>(i, m);
   }
-  onBreak = f;
+  f = g;
   return i;
 }
 
 #if defined(QV_HAVE_AVX2_SCAN)
-template <typename F> QV_AVX2 qsizetype asciiBreaksAvx2(const char *s, qsizetype i, qsizetype to, F &onBreak) {
-  return asciiBreaks<Avx2Bits>(s, i, to, onBreak);
+template <typename F> QV_AVX2 qsizetype asciiBlocksAvx2(const char *s, qsizetype i, qsizetype to, F &f) {
+  return asciiBlocks<Avx2Bits>(s, i, to, f);
 }
 #endif
 
@@ -132,17 +134,17 @@ template <typename F> QV_AVX2 qsizetype asciiBreaksAvx2(const char *s, qsizetype
 bool haveAvx2(); // the processor runs Avx2Bits
 #endif
 
-// The fastest of the scanners above that this processor runs. F is a
-// copyable function object (its state is copied in and back).
-template <typename F> qsizetype forEachAsciiBreak(const char *s, qsizetype from, qsizetype to, F &onBreak) {
+// asciiBlocks with the fastest of the scanners above that this processor
+// runs. F is a copyable function object (its state is copied in and back).
+template <typename F> qsizetype forEachAsciiBlock(const char *s, qsizetype from, qsizetype to, F &f) {
 #if defined(QV_HAVE_AVX2_SCAN)
   if (haveAvx2())
-    return breakscan::asciiBreaksAvx2(s, from, to, onBreak);
+    return breakscan::asciiBlocksAvx2(s, from, to, f);
 #endif
 #if defined(__SSE2__)
-  return breakscan::asciiBreaks<breakscan::Sse2Bits>(s, from, to, onBreak);
+  return breakscan::asciiBlocks<breakscan::Sse2Bits>(s, from, to, f);
 #else
-  return breakscan::asciiBreaks<breakscan::PlainBits>(s, from, to, onBreak);
+  return breakscan::asciiBlocks<breakscan::PlainBits>(s, from, to, f);
 #endif
 }
 

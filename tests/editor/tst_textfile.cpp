@@ -155,33 +155,42 @@ private slots:
     QTest::addColumn<QByteArray>("head");
     QTest::addColumn<QByteArray>("feature");
     QTest::addColumn<bool>("early"); // at the start of the long line, not near its end
+    QTest::addColumn<QByteArray>("eol"); // the file's own line break
     const QByteArray none;
-    QTest::newRow("CR LF") << none << QByteArray("\r\n") << false;
-    QTest::newRow("lone CR") << none << QByteArray("\r") << false;
-    QTest::newRow("LF CR") << none << QByteArray("\n\r") << false;
-    QTest::newRow("blanks before the break") << none << QByteArray(" \t \r\n") << false;
-    QTest::newRow("two-byte UTF-8") << none << QByteArray("\xC3\xA9") << false;
-    QTest::newRow("four-byte UTF-8") << none << QByteArray("\xF0\x9F\x98\x80") << false;
-    QTest::newRow("truncated UTF-8") << none << QByteArray("\xE2\x82") << false;
-    QTest::newRow("Windows-1252 byte") << none << QByteArray("\x80") << false;
-    QTest::newRow("Latin-1 byte") << none << QByteArray("\xE9") << false;
-    QTest::newRow("UTF-8 at the start of a line over chunks") << none << QByteArray("\xE2\x82\xAC") << true;
-    QTest::newRow("Latin-1 at the start of a line over chunks") << none << QByteArray("\xE9") << true;
-    QTest::newRow("invalid after a UTF-8 line") << QByteArray("caf\xC3\xA9\n") << QByteArray("\xE9") << false;
-    QTest::newRow("invalid after a BOM") << QByteArray("\xEF\xBB\xBF") << QByteArray("\x9D") << false;
-    QTest::newRow("UTF-8 after a BOM") << QByteArray("\xEF\xBB\xBF") << QByteArray("\xE2\x82\xAC") << false;
+    QTest::newRow("CR LF") << none << QByteArray("\r\n") << false << QByteArray("\n");
+    QTest::newRow("lone CR") << none << QByteArray("\r") << false << QByteArray("\n");
+    QTest::newRow("LF CR") << none << QByteArray("\n\r") << false << QByteArray("\n");
+    QTest::newRow("blanks before the break") << none << QByteArray(" \t \r\n") << false << QByteArray("\n");
+    QTest::newRow("two-byte UTF-8") << none << QByteArray("\xC3\xA9") << false << QByteArray("\n");
+    QTest::newRow("four-byte UTF-8") << none << QByteArray("\xF0\x9F\x98\x80") << false << QByteArray("\n");
+    QTest::newRow("truncated UTF-8") << none << QByteArray("\xE2\x82") << false << QByteArray("\n");
+    QTest::newRow("Windows-1252 byte") << none << QByteArray("\x80") << false << QByteArray("\n");
+    QTest::newRow("Latin-1 byte") << none << QByteArray("\xE9") << false << QByteArray("\n");
+    QTest::newRow("UTF-8 at the start of a line over chunks") << none << QByteArray("\xE2\x82\xAC") << true << QByteArray("\n");
+    QTest::newRow("Latin-1 at the start of a line over chunks") << none << QByteArray("\xE9") << true << QByteArray("\n");
+    QTest::newRow("invalid after a UTF-8 line") << QByteArray("caf\xC3\xA9\n") << QByteArray("\xE9") << false << QByteArray("\n");
+    QTest::newRow("invalid after a BOM") << QByteArray("\xEF\xBB\xBF") << QByteArray("\x9D") << false << QByteArray("\n");
+    QTest::newRow("UTF-8 after a BOM") << QByteArray("\xEF\xBB\xBF") << QByteArray("\xE2\x82\xAC") << false << QByteArray("\n");
+    QTest::newRow("CRLF file") << none << QByteArray("x") << false << QByteArray("\r\n");
+    QTest::newRow("CRLF file, lone LF") << none << QByteArray("\n") << false << QByteArray("\r\n");
+    QTest::newRow("CRLF file, lone CR") << none << QByteArray("\r") << false << QByteArray("\r\n");
+    QTest::newRow("CRLF file, LF CR") << none << QByteArray("\n\r") << false << QByteArray("\r\n");
+    QTest::newRow("CRLF file, blanks before the break") << none << QByteArray(" \t \r\n") << false << QByteArray("\r\n");
+    QTest::newRow("CRLF file, UTF-8") << none << QByteArray("\xC3\xA9") << false << QByteArray("\r\n");
+    QTest::newRow("CR file, CR LF") << none << QByteArray("\r\n") << false << QByteArray("\r");
   }
   void decodesAcrossEveryEdge() {
     QFETCH(QByteArray, head);
     QFETCH(QByteArray, feature);
     QFETCH(bool, early);
+    QFETCH(QByteArray, eol);
     QByteArray tail;
     for (int i = 0; i < 70; ++i)
-      tail += QByteArray(60 + i % 9, 'b') + (i % 10 == 9 ? "  \n" : "\n");
+      tail += QByteArray(60 + i % 9, 'b') + (i % 10 == 9 ? "  " : "") + eol;
     for (const int pos : {0, 1, 60, 62, 63, 64, 65, 127, 128, 4030, 4090, 4093, 4094, 4095, 4096, 4097, 8190, 8191}) {
       const QByteArray run(pos, 'a');
       const QByteArray bytes =
-          head + "<p>\n" + (early ? feature + run : run + feature) + QByteArray(10, 'z') + "\n" + tail + "end";
+          head + "<p>" + eol + (early ? feature + run : run + feature) + QByteArray(10, 'z') + eol + tail + "end";
       for (const bool trim : {false, true})
         for (const bool limits : {false, true}) {
           QByteArray written;

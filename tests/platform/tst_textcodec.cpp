@@ -29,6 +29,19 @@ template <typename F> void forEachPlacement(const QByteArray &text, int pad, F &
 
 } // namespace
 
+// Takes the breaks of a number of 64-byte steps, as a loader's walk hands
+// them over.
+struct CollectBreaks {
+  std::vector<qsizetype> *out;
+  int roomFor; // steps it takes
+  bool room() const { return roomFor > 0; }
+  template <typename Bits> void block(qsizetype i, uint64_t m) {
+    --roomFor;
+    for (; m; m &= m - 1)
+      out->push_back(i + qsizetype(Bits::ctz(m)));
+  }
+};
+
 class TestTextCodec : public QObject {
   Q_OBJECT
 
@@ -82,58 +95,58 @@ private slots:
     QVERIFY(high);
   }
 
-  // The walk a loader builds its lines in: each way of scanning reports the
-  // breaks of whole 64-byte steps in order and stops at the first step
-  // holding a byte above 127, or before the bytes short of a step.
-  void asciiBreakWalkAtEveryPlace_data() { findLineBreaksAtEveryPlace_data(); }
-  void asciiBreakWalkAtEveryPlace() {
+  // The walk a loader builds its lines in: each way of scanning hands over
+  // the breaks of whole 64-byte steps in order and stops at the first step
+  // holding a byte above 127, before the bytes short of a step, or when the
+  // receiver has no room for another step.
+  void asciiBlockWalkAtEveryPlace_data() { findLineBreaksAtEveryPlace_data(); }
+  void asciiBlockWalkAtEveryPlace() {
     QFETCH(QByteArray, text);
     QFETCH(int, pad);
-    struct Collect {
-      std::vector<qsizetype> *out;
-      void operator()(qsizetype at) { out->push_back(at); }
-    };
+    using Collect = CollectBreaks;
     using Walk = qsizetype (*)(const char *, qsizetype, qsizetype, Collect &);
     std::vector<std::pair<const char *, Walk>> walks{
         {"plain", [](const char *s, qsizetype f, qsizetype t,
-                     Collect &c) { return qv::breakscan::asciiBreaks<qv::breakscan::PlainBits>(s, f, t, c); }},
+                     Collect &c) { return qv::breakscan::asciiBlocks<qv::breakscan::PlainBits>(s, f, t, c); }},
         {"chosen",
-         [](const char *s, qsizetype f, qsizetype t, Collect &c) { return qv::forEachAsciiBreak(s, f, t, c); }}};
+         [](const char *s, qsizetype f, qsizetype t, Collect &c) { return qv::forEachAsciiBlock(s, f, t, c); }}};
 #if defined(__SSE2__)
     walks.push_back({"SSE2", [](const char *s, qsizetype f, qsizetype t, Collect &c) {
-                       return qv::breakscan::asciiBreaks<qv::breakscan::Sse2Bits>(s, f, t, c);
+                       return qv::breakscan::asciiBlocks<qv::breakscan::Sse2Bits>(s, f, t, c);
                      }});
 #endif
 #if defined(QV_HAVE_AVX2_SCAN)
     if (qv::haveAvx2())
       walks.push_back({"AVX2", [](const char *s, qsizetype f, qsizetype t, Collect &c) {
-                         return qv::breakscan::asciiBreaksAvx2(s, f, t, c);
+                         return qv::breakscan::asciiBlocksAvx2(s, f, t, c);
                        }});
 #endif
-    for (const auto &[name, walk] : walks)
-      forEachPlacement(text, pad, [&](const QByteArray &bytes, int at, int from, int to) {
-        std::vector<qsizetype> got;
-        Collect collect{&got};
-        const qsizetype stop = walk(bytes.constData(), from, to, collect);
-        std::vector<qsizetype> want;
-        qsizetype wantStop = from;
-        for (; wantStop + 64 <= to; wantStop += 64) {
-          const QByteArray step = bytes.mid(wantStop, 64);
-          if (std::any_of(step.begin(), step.end(), [](char c) { return uchar(c) >= 0x80; }))
-            break;
-          for (int i = 0; i < 64; ++i)
-            if (step[i] == '\r' || step[i] == '\n')
-              want.push_back(wantStop + i);
-        }
-        if (got != want || stop != wantStop)
-          QFAIL(qPrintable(QStringLiteral("%1: at %2, range %3..%4: stopped at %5, %6 breaks")
-                               .arg(QLatin1String(name))
-                               .arg(at)
-                               .arg(from)
-                               .arg(to)
-                               .arg(stop)
-                               .arg(got.size())));
-      });
+    for (const int roomFor : {1, 1000})
+      for (const auto &[name, walk] : walks)
+        forEachPlacement(text, pad, [&](const QByteArray &bytes, int at, int from, int to) {
+          std::vector<qsizetype> got;
+          Collect collect{&got, roomFor};
+          const qsizetype stop = walk(bytes.constData(), from, to, collect);
+          std::vector<qsizetype> want;
+          qsizetype wantStop = from;
+          for (int steps = 0; wantStop + 64 <= to && steps < roomFor; wantStop += 64, ++steps) {
+            const QByteArray step = bytes.mid(wantStop, 64);
+            if (std::any_of(step.begin(), step.end(), [](char c) { return uchar(c) >= 0x80; }))
+              break;
+            for (int i = 0; i < 64; ++i)
+              if (step[i] == '\r' || step[i] == '\n')
+                want.push_back(wantStop + i);
+          }
+          if (got != want || stop != wantStop)
+            QFAIL(qPrintable(QStringLiteral("%1: at %2, range %3..%4, room for %5: stopped at %6, %7 breaks")
+                                 .arg(QLatin1String(name))
+                                 .arg(at)
+                                 .arg(from)
+                                 .arg(to)
+                                 .arg(roomFor)
+                                 .arg(stop)
+                                 .arg(got.size())));
+        });
   }
 
   // Bytes -> lines and format -> the same bytes again.
