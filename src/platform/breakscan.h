@@ -98,12 +98,12 @@ struct Avx2Bits {
 #endif
 
 // Calls f.block<Bits>(i, m) for each whole 64-byte block s[i, i + 64) of
-// s[from, to) while the blocks hold only ASCII and f.room() holds; bit k of m
-// is set for each CR or LF at s[i + k] (Bits::ctz and Bits::popcount read
-// it the fastest way the scanner's instruction set has). Returns where it stopped: at the
-// first block holding a byte above 127, at the first block f had no room
-// for, else at the end of the last whole block (fewer than 64 bytes before
-// `to`). The loop works on a copy of f, copied back at the end: a copy whose
+// s[from, to) while the blocks hold only ASCII and f.room() holds; bit k of
+// m is set for each CR or LF at s[i + k] (Bits::ctz and Bits::popcount read
+// it the fastest way the scanner's instruction set has). Returns where it
+// stopped: at the first block holding a byte above 127, at the first block
+// f had no room for, else at the end of the last whole block (fewer than 64
+// bytes before `to`). The loop works on a copy of f, copied back at the end: a copy whose
 // address is never taken can live in registers, where state reached by
 // reference could not.
 template <typename Bits, typename F>

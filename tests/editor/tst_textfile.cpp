@@ -166,16 +166,22 @@ private slots:
     QTest::newRow("truncated UTF-8") << none << QByteArray("\xE2\x82") << false << QByteArray("\n");
     QTest::newRow("Windows-1252 byte") << none << QByteArray("\x80") << false << QByteArray("\n");
     QTest::newRow("Latin-1 byte") << none << QByteArray("\xE9") << false << QByteArray("\n");
-    QTest::newRow("UTF-8 at the start of a line over chunks") << none << QByteArray("\xE2\x82\xAC") << true << QByteArray("\n");
-    QTest::newRow("Latin-1 at the start of a line over chunks") << none << QByteArray("\xE9") << true << QByteArray("\n");
-    QTest::newRow("invalid after a UTF-8 line") << QByteArray("caf\xC3\xA9\n") << QByteArray("\xE9") << false << QByteArray("\n");
-    QTest::newRow("invalid after a BOM") << QByteArray("\xEF\xBB\xBF") << QByteArray("\x9D") << false << QByteArray("\n");
-    QTest::newRow("UTF-8 after a BOM") << QByteArray("\xEF\xBB\xBF") << QByteArray("\xE2\x82\xAC") << false << QByteArray("\n");
+    QTest::newRow("UTF-8 at the start of a line over chunks")
+        << none << QByteArray("\xE2\x82\xAC") << true << QByteArray("\n");
+    QTest::newRow("Latin-1 at the start of a line over chunks")
+        << none << QByteArray("\xE9") << true << QByteArray("\n");
+    QTest::newRow("invalid after a UTF-8 line")
+        << QByteArray("caf\xC3\xA9\n") << QByteArray("\xE9") << false << QByteArray("\n");
+    QTest::newRow("invalid after a BOM") << QByteArray("\xEF\xBB\xBF") << QByteArray("\x9D") << false
+                                         << QByteArray("\n");
+    QTest::newRow("UTF-8 after a BOM") << QByteArray("\xEF\xBB\xBF") << QByteArray("\xE2\x82\xAC") << false
+                                       << QByteArray("\n");
     QTest::newRow("CRLF file") << none << QByteArray("x") << false << QByteArray("\r\n");
     QTest::newRow("CRLF file, lone LF") << none << QByteArray("\n") << false << QByteArray("\r\n");
     QTest::newRow("CRLF file, lone CR") << none << QByteArray("\r") << false << QByteArray("\r\n");
     QTest::newRow("CRLF file, LF CR") << none << QByteArray("\n\r") << false << QByteArray("\r\n");
-    QTest::newRow("CRLF file, blanks before the break") << none << QByteArray(" \t \r\n") << false << QByteArray("\r\n");
+    QTest::newRow("CRLF file, blanks before the break")
+        << none << QByteArray(" \t \r\n") << false << QByteArray("\r\n");
     QTest::newRow("CRLF file, UTF-8") << none << QByteArray("\xC3\xA9") << false << QByteArray("\r\n");
     QTest::newRow("CR file, CR LF") << none << QByteArray("\r\n") << false << QByteArray("\r");
   }
