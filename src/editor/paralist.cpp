@@ -502,13 +502,18 @@ void TParaList::ensureCapacity(TParaNode *n, int needed, bool wide) {
 // ---------------------------------------------------------------------------
 // Counts, limits, settings
 
+bool TParaList::SavesBom() const {
+  return m_format.encoding == TTextFormat::Utf8 &&
+         (m_format.bom || (m_first->len > 0 && m_first->at(0) == char32_t(0xFEFF)));
+}
+
 qint64 TParaList::ByteCount() const {
   const bool lastEmpty = m_last->len == 0;
   qint64 breaks = lastEmpty ? m_paraCount - 1 : m_paraCount;
   if (!m_format.finalBreak && breaks > 0)
     --breaks;
   qint64 total = m_textBytes + breaks * m_format.breakLength();
-  if (m_format.bom && m_format.encoding == TTextFormat::Utf8)
+  if (SavesBom())
     total += 3;
   return total;
 }

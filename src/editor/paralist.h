@@ -119,6 +119,9 @@ public:
 
   // --- format ---
   const TTextFormat &Format() const { return m_format; }
+  // Whether saving starts with a BOM: the format has one, or (in UTF-8) the
+  // text starts with U+FEFF, whose bytes would otherwise read back as one.
+  bool SavesBom() const;
   void SetFormat(const TTextFormat &f);
 
   // Counts every change of the text, so a reader can tell whether it changed

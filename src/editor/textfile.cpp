@@ -159,7 +159,7 @@ void encodeList(TParaList &list, const QString &fileName, Flush flush) {
       flushBuf();
     runBegin = runEnd = nullptr;
   };
-  if (utf8 && fmt.bom)
+  if (list.SavesBom())
     buf.append("\xEF\xBB\xBF");
   const int count = list.ParaCount();
   const bool lastEmpty = list.Last()->len == 0;

@@ -242,6 +242,28 @@ private slots:
     QVERIFY(!t.Modified());
   }
 
+  // A text that starts with U+FEFF, saved in UTF-8, reads back with it:
+  // written without a BOM those bytes would be taken for one.
+  void leadingByteOrderMarkCharacterSurvivesSaving_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("file without a BOM") << QByteArray("abc\n");
+    QTest::newRow("file with a BOM") << QByteArray("\xEF\xBB\xBF" "abc\n");
+  }
+  void leadingByteOrderMarkCharacterSurvivesSaving() {
+    QFETCH(QByteArray, file);
+    const QString name = path(QStringLiteral("feff.txt"));
+    writeAll(name, file);
+    TQvTextFile t;
+    t.LoadFromFile(name);
+    QCOMPARE(t.List().InsertChars(1, 1, QStringLiteral("\uFEFF")), 0);
+    const QString want = paras(t.List());
+    t.SaveToFile(name);
+    QCOMPARE(t.ByteCount(), qint64(readAll(name).size()));
+    TQvTextFile back;
+    back.LoadFromFile(name);
+    QCOMPARE(paras(back.List()), want);
+  }
+
   void longLinesLoadWhole() {
     const QString file = path(QStringLiteral("long.txt"));
     QByteArray line(100000, 'x');
