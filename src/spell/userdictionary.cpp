@@ -3,6 +3,7 @@
 #include "inifile.h"
 #include "savefile.h"
 #include "spellerrors.h"
+#include "textcodec.h"
 
 #include <QFileInfo>
 
@@ -27,6 +28,14 @@ QStringList readList(const qv::IniFile &ini, const QString &section, const QStri
       items << v;
   }
   return items;
+}
+
+bool fitsWindows1252(const QStringList &words) {
+  for (const QString &w : words)
+    for (const char32_t c : w.toUcs4())
+      if (qv::unicodeToCp1252(c) < 0)
+        return false;
+  return true;
 }
 
 QList<QPair<QString, QString>> listKeys(const QString &name, const QStringList &items) {
@@ -94,6 +103,10 @@ void TUserDictionary::Save() {
     if (IsWordList()) {
       qv::LineFile f = qv::LineFile::readIfExists(m_path);
       f.lines = m_words;
+      // a word the list's encoding cannot hold makes the list UTF-8 rather
+      // than lose the words added since it was read
+      if (f.format.encoding == qv::TextFormat::Windows1252 && !fitsWindows1252(m_words))
+        f.format.encoding = qv::TextFormat::Utf8;
       f.write(m_path);
     } else {
       qv::IniFile ini(m_path);

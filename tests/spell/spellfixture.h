@@ -99,6 +99,11 @@ inline bool writeFile(const QString &path, const QByteArray &bytes) {
   return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
+inline QByteArray readFile(const QString &path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 // A small English dictionary made by the builder (letters, apostrophe, digits).
 inline QByteArray smallEnglish(const QStringList &words) {
   return qv::BuildDictionary(words, QStringLiteral("Small"), QStringLiteral("'0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"));

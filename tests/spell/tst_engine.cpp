@@ -409,6 +409,26 @@ private slots:
     QVERIFY(QFileInfo(folder).isDir());
   }
 
+  // A Windows-1252 word list keeps its encoding while its words fit it; a
+  // word it cannot hold makes the list UTF-8 rather than fail the save.
+  void wordListInWindows1252() {
+    QTemporaryDir dir;
+    const QString dic = dir.filePath(QStringLiteral("w.dic"));
+    QVERIFY(writeFile(dic, "caf\xE9\r\n"));
+    TUserDictionary u(dic);
+    u.Load();
+    QCOMPARE(u.Words(), QStringList{QStringLiteral("caf\u00e9")});
+    u.AddWord(QStringLiteral("na\u00efve"));
+    u.Save();
+    QCOMPARE(readFile(dic), QByteArray("caf\xE9\r\nna\xEFve\r\n"));
+    u.AddWord(QStringLiteral("\u03a9mega"));
+    u.Save();
+    QCOMPARE(readFile(dic), QByteArray("caf\xC3\xA9\r\nna\xC3\xAFve\r\n\xCE\xA9mega\r\n"));
+    TUserDictionary back(dic);
+    back.Load();
+    QCOMPARE(back.Words(), u.Words());
+  }
+
   void aMillionWords() {
     QTemporaryDir dir;
     const QString dic = dir.filePath(QStringLiteral("big.dic"));
