@@ -7,26 +7,38 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 const QString kAdded = QStringLiteral("Added");
 const QString kAutoCorrect = QStringLiteral("Auto Correct");
 const QString kSep = QStringLiteral("@@@");
 
-// The items of list `name` in `section`. The count is trusted only as far as
-// the section has keys, so a huge count cannot stall the reading.
+// The items of list `name` in `section`: the keys "<name>_<i>" with i below
+// the list's count, in the order of i. Walking the section's keys rather
+// than the numbers keeps a huge count from stalling the reading, and finds
+// the items past a gap in the numbering of a hand-edited file.
 QStringList readList(const qv::IniFile &ini, const QString &section, const QString &name) {
-  QStringList items;
   bool ok = false;
   const qint64 count = ini.value(section, name + QStringLiteral("_ListCount")).trimmed().toLongLong(&ok);
   if (!ok || count <= 0)
-    return items;
-  const qint64 limit = std::min<qint64>(count, ini.readSectionKeys(section).size());
-  for (qint64 i = 0; i < limit; ++i) {
-    bool found = false;
-    const QString v = ini.value(section, name + u'_' + QString::number(i), &found);
-    if (found)
-      items << v;
+    return {};
+  const QString prefix = name + u'_';
+  QList<QPair<qint64, QString>> found;
+  for (const QString &key : ini.readSectionKeys(section)) {
+    if (!key.startsWith(prefix, Qt::CaseInsensitive))
+      continue;
+    const QStringView number = QStringView(key).mid(prefix.size());
+    bool isNumber = false;
+    const qint64 i = number.toLongLong(&isNumber);
+    if (isNumber && i >= 0 && i < count && number == QString::number(i))
+      found.append({i, ini.value(section, key)});
   }
+  std::stable_sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+  QStringList items;
+  items.reserve(found.size());
+  for (const auto &f : found)
+    items << f.second;
   return items;
 }
 

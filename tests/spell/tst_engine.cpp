@@ -383,6 +383,12 @@ private slots:
     odd.Load();
     QCOMPARE(odd.Words(), QStringList{QStringLiteral("a")});
     QCOMPARE(odd.Pairs().size(), 1);
+    // Gaps in the numbering (a hand-edited file) hide no item within the
+    // count.
+    QVERIFY(writeFile(udt, "[Added]\nIGN_ListCount=5\nIGN_4=e\nIGN_0=a\n"));
+    TUserDictionary gaps(udt);
+    gaps.Load();
+    QCOMPARE(gaps.Words(), (QStringList{QStringLiteral("a"), QStringLiteral("e")}));
 
     // A ".dic" word list, and a binary file read as text without harm.
     const QString dic = dir.filePath(QStringLiteral("w.DIC"));
