@@ -1,5 +1,6 @@
 // Loading and saving documents: line breaks, encodings, trimming, limits,
 // backups, atomic saves and files that are not text files.
+#include "filebytes.h"
 #include "testmain.h"
 #include "textfile.h"
 
@@ -15,19 +16,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray readAll(const QString &path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly))
-    return QByteArray("<missing>");
-  return f.readAll();
-}
-
-void writeAll(const QString &path, const QByteArray &data) {
-  QFile f(path);
-  QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  QCOMPARE(f.write(data), data.size());
-}
 
 // The paragraphs of a text by the plain rules, one step at a time: a BOM
 // counts only before valid UTF-8, the text is UTF-8 when valid and else

@@ -2,6 +2,7 @@
 // the backup-first rule, failures that leave everything as it was, and
 // leftovers of killed saves.
 #include "savefile.h"
+#include "filebytes.h"
 #include "testmain.h"
 
 #include <QDir>
@@ -17,19 +18,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray readAll(const QString &path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly))
-    return QByteArray("<missing>");
-  return f.readAll();
-}
-
-void writeAll(const QString &path, const QByteArray &data) {
-  QFile f(path);
-  QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  QCOMPARE(f.write(data), data.size());
-}
 
 // Lowers the file-size limit for its lifetime, so writes past it fail with EFBIG.
 struct FileSizeLimit {

@@ -4,6 +4,7 @@
 // The test binary puts its own fdatasync in place of the system's, which
 // the writer, linked in statically, calls.
 #include "savefile.h"
+#include "filebytes.h"
 #include "testmain.h"
 
 #include <QDir>
@@ -30,23 +31,6 @@ extern "C" int fdatasync(int fd) {
   static const auto real = reinterpret_cast<Flush>(::dlsym(RTLD_NEXT, "fdatasync"));
   return real ? real(fd) : 0;
 }
-
-namespace {
-
-QByteArray readAll(const QString &path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly))
-    return QByteArray("<missing>");
-  return f.readAll();
-}
-
-void writeAll(const QString &path, const QByteArray &data) {
-  QFile f(path);
-  QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  QCOMPARE(f.write(data), data.size());
-}
-
-} // namespace
 
 class TestSaveFlush : public QObject {
   Q_OBJECT
