@@ -502,10 +502,7 @@ void TParaList::ensureCapacity(TParaNode *n, int needed, bool wide) {
 // ---------------------------------------------------------------------------
 // Counts, limits, settings
 
-bool TParaList::SavesBom() const {
-  return m_format.encoding == TTextFormat::Utf8 &&
-         (m_format.bom || (m_first->len > 0 && m_first->at(0) == char32_t(0xFEFF)));
-}
+bool TParaList::SavesBom() const { return qv::writesBom(m_format, m_first->len > 0 ? m_first->at(0) : 0); }
 
 qint64 TParaList::ByteCount() const {
   const bool lastEmpty = m_last->len == 0;

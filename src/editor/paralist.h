@@ -119,8 +119,7 @@ public:
 
   // --- format ---
   const TTextFormat &Format() const { return m_format; }
-  // Whether saving starts with a BOM: the format has one, or (in UTF-8) the
-  // text starts with U+FEFF, whose bytes would otherwise read back as one.
+  // Whether saving starts with a BOM (qv::writesBom for the first character).
   bool SavesBom() const;
   void SetFormat(const TTextFormat &f);
 

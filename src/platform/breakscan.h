@@ -103,9 +103,9 @@ struct Avx2Bits {
 // it the fastest way the scanner's instruction set has). Returns where it
 // stopped: at the first block holding a byte above 127, at the first block
 // f had no room for, else at the end of the last whole block (fewer than 64
-// bytes before `to`). The loop works on a copy of f, copied back at the end: a copy whose
-// address is never taken can live in registers, where state reached by
-// reference could not.
+// bytes before `to`). The loop works on a copy of f, copied back at the end:
+// a copy whose address is never taken can live in registers, where state
+// reached by reference could not.
 template <typename Bits, typename F>
 [[gnu::always_inline]] inline qsizetype asciiBlocks(const char *s, qsizetype i, qsizetype to, F &f) {
   F g = f;

@@ -4,9 +4,6 @@
 
 #include <QStringDecoder>
 
-#include <bit>
-
-
 namespace qv {
 
 const char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -322,12 +319,13 @@ DecodedLines decodeLines(QByteArrayView bytes) {
   return r;
 }
 
+bool writesBom(const TextFormat &format, char32_t first) {
+  return format.encoding == TextFormat::Utf8 && (format.bom || first == 0xFEFF);
+}
+
 QByteArray encodeLines(const QStringList &lines, const TextFormat &format) {
   QByteArray out;
-  // A first line starting with U+FEFF needs the BOM before it even in a
-  // format without one: read back, its bytes would be taken for the BOM.
-  if (format.encoding == TextFormat::Utf8 &&
-      (format.bom || (!lines.isEmpty() && lines.first().startsWith(QChar(0xFEFF)))))
+  if (writesBom(format, lines.isEmpty() || lines.first().isEmpty() ? 0 : lines.first().front().unicode()))
     out.append("\xEF\xBB\xBF");
   const char *brk = format.breakBytes();
   QByteArray piece;

@@ -114,9 +114,12 @@ struct DecodedLines {
 };
 // Splits at CR LF, LF and lone CR; a final break adds no empty line.
 DecodedLines decodeLines(QByteArrayView bytes);
-// Lines joined by the format's break (with a BOM when it says so, or when
-// the first line starts with U+FEFF, which would otherwise read back as the
-// BOM), a break after the last one when finalBreak. Windows-1252 bytes that
+// Whether a text in `format` whose first character is `first` (0: none) is
+// written after a BOM: the format has one, or, in UTF-8, the text starts
+// with U+FEFF, whose bytes would otherwise read back as the BOM.
+bool writesBom(const TextFormat &format, char32_t first);
+// Lines joined by the format's break (after a BOM where writesBom says so),
+// a break after the last one when finalBreak. Windows-1252 bytes that
 // would read back as UTF-8 are written in UTF-8 instead, so the text reads
 // back unchanged. Raises ETextEncodeError naming the line.
 QByteArray encodeLines(const QStringList &lines, const TextFormat &format);

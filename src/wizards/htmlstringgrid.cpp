@@ -491,9 +491,8 @@ bool tHTMLStringGrid::SaveTableFile(const QString &name) {
     file.setBackup(takeBackup ? backup : QString());
     file.open();
     TableFileOut out(file);
-    // A file starting with U+FEFF reads it as the BOM: a delimiter U+FEFF
-    // (from a file that had a BOM before it) needs one of its own.
-    if (D == QChar(0xFEFF))
+    // the file starts with the delimiter: U+FEFF there needs a BOM before it
+    if (qv::writesBom(qv::TextFormat{}, D.unicode()))
       out.raw("\xEF\xBB\xBF");
     out.raw(d);
     out.endLine();
